@@ -1,0 +1,106 @@
+// Wall time and peak memory of "TriluneAuto 3" applying a profile on a device
+// with 30 notification events, against the floor of a trivial program that
+// opens the same store and writes one value. Both run alternately, the same
+// number of times, in one run of this program; the figures printed are the
+// medians and their ratios.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "device/device.h"
+#include "device/new_device.h"
+#include "device/registry_store.h"
+
+namespace {
+
+struct Sample {
+    double millis;
+    long maxRssKb;
+};
+
+Sample RunOnce(const std::string& binary, const std::string& argument, const std::string& device) {
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("TRILUNE_DEVICE", device.c_str(), 1);
+        execl(binary.c_str(), binary.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    auto end = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "engine-bench: %s failed\n", binary.c_str());
+        std::exit(1);
+    }
+    return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
+}
+
+template <typename T>
+T Median(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = argc > 1 ? std::atoi(argv[1]) : 41;
+    if (rounds < 3) rounds = 3;
+    std::string bin = TRILUNE_BIN_DIR;
+    auto folder = std::filesystem::temp_directory_path() / ("trilune-bench-" + std::to_string(getpid()));
+    std::string error;
+    NewDeviceOptions options;
+    {
+        auto device = Device::Open(folder.string(), &options, &error);
+        if (!device) {
+            std::fprintf(stderr, "engine-bench: %s\n", error.c_str());
+            return 1;
+        }
+        // Bring the platform up to 30 notification events.
+        RegistryStore registry(*device);
+        std::int64_t events = 0;
+        registry.CreateKey(RegistryStore::kCurrentUser, u"ControlPanel\\Notifications", &events);
+        for (std::size_t n = registry.Subkeys(events).size(); n < 30; ++n) {
+            std::u16string name = u"Bench event " + std::u16string(1, char16_t(u'A' + n));
+            std::int64_t key = 0;
+            registry.CreateKey(events, name, &key);
+            std::vector<std::uint8_t> text((name.size() + 1) * 2, 0);
+            std::copy_n(reinterpret_cast<const std::uint8_t*>(name.data()), name.size() * 2, text.begin());
+            registry.Set(key, u"Default", platform::REG_SZ, text.data(), text.size());
+            std::uint32_t optionsWord = 9;
+            registry.Set(key, u"Options", platform::REG_DWORD, reinterpret_cast<std::uint8_t*>(&optionsWord), 4);
+        }
+        std::printf("notification events on the device: %zu\n", registry.Subkeys(events).size());
+    }
+    RunOnce(bin + "/trilune-default-store", "", folder.string());
+
+    std::vector<double> engineMs, floorMs;
+    std::vector<long> engineKb, floorKb;
+    for (int i = 0; i < rounds; ++i) {
+        Sample engine = RunOnce(bin + "/TriluneAuto", "3", folder.string());
+        Sample floor = RunOnce(bin + "/store-floor", "", folder.string());
+        engineMs.push_back(engine.millis);
+        engineKb.push_back(engine.maxRssKb);
+        floorMs.push_back(floor.millis);
+        floorKb.push_back(floor.maxRssKb);
+    }
+    double timeRatio = Median(engineMs) / Median(floorMs);
+    double memoryRatio = static_cast<double>(Median(engineKb)) / static_cast<double>(Median(floorKb));
+    std::printf("rounds: %d\n", rounds);
+    std::printf("TriluneAuto 3: median %.2f ms, peak memory %ld KiB\n", Median(engineMs), Median(engineKb));
+    std::printf("store floor:   median %.2f ms, peak memory %ld KiB\n", Median(floorMs), Median(floorKb));
+    std::printf("time ratio %.2f (goal <= 1.5): %s\n", timeRatio, timeRatio <= 1.5 ? "met" : "NOT met");
+    std::printf("memory ratio %.2f (goal <= 1.5): %s\n", memoryRatio, memoryRatio <= 1.5 ? "met" : "NOT met");
+    std::filesystem::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,61 @@
+// The simulated device: a folder whose registry.db holds the registry, the
+// device state, the journal, the message-box answers and the programs
+// started on it, and whose fs/ folder is the device's file system.
+//
+// Every process of the product that runs on a device opens its own
+// connection; SQLite's locking keeps the processes apart.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct NewDeviceOptions;
+
+// Fields of one journal entry, in order; values are JSON already.
+using JournalFields = std::vector<std::pair<std::string, std::string>>;
+
+class Device {
+public:
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // Opens the device in `folder`. With `createWith`, a missing device is
+    // made and set up with those options. Returns null and an error message
+    // when the folder cannot be used.
+    static std::unique_ptr<Device> Open(const std::string& folder, const NewDeviceOptions* createWith,
+                                        std::string* error);
+    // TRILUNE_DEVICE, or $XDG_DATA_HOME/trilune/device.
+    static std::string DefaultFolder();
+    static bool Exists(const std::string& folder);
+
+    const std::string& Folder() const { return folder_; }
+    std::string FsRoot() const { return folder_ + "/fs"; }
+    sqlite3* Db() const { return db_; }
+
+    // Device state, as names and texts ("clock", "language", ...).
+    std::string State(const std::string& name, const std::string& fallback = "") const;
+    bool SetState(const std::string& name, const std::string& value);
+    std::vector<std::pair<std::string, std::string>> AllState() const;
+
+    // The program this process stands for, as the journal names it.
+    void SetProgram(std::string program) { program_ = std::move(program); }
+    const std::string& Program() const { return program_; }
+    void Journal(const std::string& kind, const JournalFields& fields);
+
+private:
+    Device(std::string folder, sqlite3* db) : folder_(std::move(folder)), db_(db) {}
+    bool SetUpSchema(bool isNew, std::string* error);
+
+    std::string folder_;
+    sqlite3* db_;
+    std::string program_ = "trilune-device";
+};
+
+// JSON text of a string, quoted and escaped.
+std::string JsonString(const std::string& text);

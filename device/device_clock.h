@@ -1,0 +1,25 @@
+// The device clock and the platform's calendar arithmetic.
+//
+// The clock either follows the host's local time or stands at a time that
+// was set (state "clock": "follow" or "YYYY-MM-DD HH:MM:SS"), and is moved on
+// only when told. File times count 100 ns since 1601-01-01 in local time.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/types.h"
+
+class Device;
+
+platform::SYSTEMTIME DeviceLocalTime(const Device& device);
+bool DeviceClockFollowsHost(const Device& device);
+
+std::optional<platform::FILETIME> ToFileTime(const platform::SYSTEMTIME& time);
+std::optional<platform::SYSTEMTIME> ToSystemTime(platform::FILETIME time);
+
+// "YYYY-MM-DD HH:MM:SS"
+std::string FormatDeviceTime(const platform::SYSTEMTIME& time);
+// "YYYY-MM-DD HH:MM" or "YYYY-MM-DD HH:MM:SS"; nothing for anything else or
+// a date that does not exist.
+std::optional<platform::SYSTEMTIME> ParseDeviceTime(const std::string& text);

@@ -1,0 +1,21 @@
+// The device's file system: fs/ in the device folder. Device paths use
+// backslashes ("\Windows\Alarm1.wav") and are matched without regard to
+// case; "." and ".." have no meaning on the device and are refused.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class Device;
+
+// The host path of an existing device file or folder.
+std::optional<std::string> FindDeviceFile(const Device& device, std::u16string_view devicePath);
+// The host path at which a device file would be made: existing folders are
+// matched without regard to case, missing ones are created.
+std::optional<std::string> MakeDeviceFilePath(const Device& device, std::u16string_view devicePath);
+
+// Programs on the device are small stub files that name the built binary
+// to run ("#!trilune-program" and the host path on the next line).
+bool WriteProgramStub(const Device& device, std::u16string_view devicePath, const std::string& hostBinary);
+std::optional<std::string> ProgramStubTarget(const std::string& hostFile);

@@ -1,0 +1,55 @@
+#include "device/device_ports.h"
+
+#include <cstdlib>
+
+#include "device/device.h"
+#include "device/simulated_ports.h"
+
+namespace {
+
+template <typename Port>
+std::shared_ptr<void> Install(std::unique_ptr<Port> port, void (*install)(Port*)) {
+    install(port.get());
+    std::shared_ptr<Port> owned(std::move(port));
+    return std::shared_ptr<void>(owned, owned.get());
+}
+
+}  // namespace
+
+DevicePorts::DevicePorts(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += ' ';
+        line += argv[i];
+    }
+    commandLine_ = WString::FromUtf8(line);
+    const char* module = std::getenv("TRILUNE_MODULE");
+    std::string base = argc > 0 ? argv[0] : "program";
+    base = base.substr(base.find_last_of('/') + 1);
+    Attach(Device::DefaultFolder(), module && *module ? FromUtf8(module) : FromUtf8("\\Windows\\" + base + ".exe"));
+}
+
+DevicePorts::DevicePorts(const std::string& folder, const std::u16string& modulePath) { Attach(folder, modulePath); }
+
+void DevicePorts::Attach(const std::string& folder, const std::u16string& modulePath) {
+    std::string error;
+    // Programs never make a device of their own: that is trilune-device init.
+    device_ = Device::Open(folder, nullptr, &error);
+    if (!device_) return;
+    device_->SetProgram(ToUtf8(modulePath));
+    ports_.push_back(Install(MakeSimulatedRegistry(*device_), platform::InstallRegistry));
+    ports_.push_back(Install(MakeSimulatedProcesses(*device_, modulePath), platform::InstallProcesses));
+    ports_.push_back(Install(MakeHeadlessMessageBoxes(*device_), platform::InstallMessageBoxes));
+    ports_.push_back(Install(MakeSimulatedClock(*device_), platform::InstallClock));
+    ports_.push_back(Install(MakeSimulatedLocale(*device_), platform::InstallLocale));
+    ports_.push_back(Install(MakeSimulatedWaveOut(*device_), platform::InstallWaveOut));
+}
+
+DevicePorts::~DevicePorts() {
+    platform::InstallRegistry(nullptr);
+    platform::InstallProcesses(nullptr);
+    platform::InstallMessageBoxes(nullptr);
+    platform::InstallClock(nullptr);
+    platform::InstallLocale(nullptr);
+    platform::InstallWaveOut(nullptr);
+}

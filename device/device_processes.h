@@ -1,0 +1,29 @@
+// Programs started on the device: found as the platform finds them, run as
+// the built binaries with the device passed on (TRILUNE_DEVICE) and their
+// device path as their module name (TRILUNE_MODULE), the whole command line
+// as their one argument. Every start is journaled and remembered, so that
+// "settle" can wait for all of them to end.
+#pragma once
+
+#include <optional>
+#include <string>
+
+class Device;
+
+struct ProgramStart {
+    std::u16string devicePath;  // resolved, as the program's module name
+    std::string hostBinary;
+};
+
+// Looks a program up: a full device path as given; a bare name in \Windows
+// first, then in `starterFolder` (a device folder; may be empty).
+std::optional<ProgramStart> FindProgram(const Device& device, std::u16string_view name,
+                                        std::u16string_view starterFolder);
+
+// Starts the program; with `wait`, waits for it and fills `exitCode`.
+bool StartProgram(Device& device, const ProgramStart& program, std::u16string_view commandLine, bool wait,
+                  int* exitCode);
+
+// Waits until every program started on the device has ended, or the time
+// runs out; true when none is left.
+bool SettlePrograms(Device& device, int timeoutMs);

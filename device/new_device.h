@@ -1,0 +1,24 @@
+// What a new device holds: a believable platform with its sound, volume,
+// ring and notification settings, a few sounds in \Windows, and the device
+// state of a freshly started phone.
+#pragma once
+
+#include <string>
+
+class Device;
+
+struct NewDeviceOptions {
+    unsigned language = 0x0409;
+    int screenWidth = 240;
+    int screenHeight = 320;
+    int dpi = 96;
+};
+
+bool SetUpNewDevice(Device& device, const NewDeviceOptions& options, std::string* error);
+
+// Places a stub in \Windows for every product program found in `binFolder`,
+// so that the device starts the built binaries. Returns how many it placed.
+int PlaceBuiltPrograms(Device& device, const std::string& binFolder);
+
+// The folder of the running executable.
+std::string ExecutableFolder();

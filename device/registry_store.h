@@ -1,0 +1,56 @@
+// The device registry as it is kept in registry.db.
+//
+// Keys and values are matched by their case-folded names and keep the
+// spelling of whoever created them; subkeys list in folded-name order.
+// Every change is one transaction, so another process sees the old or the
+// new state, never a mix. Deleting a key deletes its subtree. Key ids are
+// the rows' ids: a handle to a key that was deleted since stays dead even
+// when a key of the same name is made again.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/registry.h"
+
+class Device;
+
+class RegistryStore {
+public:
+    static constexpr std::int64_t kCurrentUser = 1;
+    static constexpr std::int64_t kLocalMachine = 2;
+
+    explicit RegistryStore(Device& device) : device_(device) {}
+
+    // Root key id of a predefined key, or 0.
+    static std::int64_t RootId(platform::HKEY root);
+
+    platform::LONG OpenKey(std::int64_t parent, std::u16string_view path, std::int64_t* id);
+    platform::LONG CreateKey(std::int64_t parent, std::u16string_view path, std::int64_t* id);
+    bool KeyExists(std::int64_t id);
+    platform::LONG Query(std::int64_t key, std::u16string_view name, platform::RegistryValue* value);
+    platform::LONG Set(std::int64_t key, std::u16string_view name, platform::DWORD type, const std::uint8_t* data,
+                       std::size_t size);
+    platform::LONG DeleteValue(std::int64_t key, std::u16string_view name);
+    platform::LONG DeleteKey(std::int64_t parent, std::u16string_view path);
+    platform::LONG EnumKey(std::int64_t key, platform::DWORD index, std::u16string* name);
+
+    struct NamedValue {
+        std::u16string name;
+        platform::RegistryValue value;
+    };
+    struct Subkey {
+        std::int64_t id;
+        std::u16string name;
+    };
+    std::vector<NamedValue> Values(std::int64_t key);
+    std::vector<Subkey> Subkeys(std::int64_t key);
+
+private:
+    Device& device_;
+};
+
+// Case folding of key and value names.
+std::string FoldName(std::u16string_view name);

@@ -1,0 +1,52 @@
+// A thin RAII layer over SQLite for the device's registry.db.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Ok() const { return stmt_ != nullptr; }
+    Statement& Bind(int index, std::int64_t value);
+    Statement& Bind(int index, std::string_view text);
+    Statement& BindBlob(int index, const void* data, std::size_t size);
+    // Steps once: true while a row is there.
+    bool Step();
+    // Runs to completion; true when it finished without error.
+    bool Run();
+    void Reset();
+    std::int64_t Int(int column) const;
+    std::string Text(int column) const;
+    std::vector<std::uint8_t> Blob(int column) const;
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int lastResult_ = SQLITE_OK;
+};
+
+// A write transaction that takes the database lock at once (so two
+// processes never deadlock upgrading a read lock) and rolls back unless
+// committed.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(sqlite3* db);
+    ~WriteTransaction();
+    bool Ok() const { return ok_; }
+    bool Commit();
+
+private:
+    sqlite3* db_;
+    bool ok_ = false;
+    bool done_ = false;
+};
+
+bool Exec(sqlite3* db, const char* sql);

@@ -1,0 +1,41 @@
+// TriluneAuto: one command per run, and the application of a profile.
+#pragma once
+
+#include <cstdint>
+
+#include "common/wstring.h"
+
+// Performs the command given as the whole command-line text.
+void RunCommand(const WString& argument);
+
+// A timetable run's argument: "AS", the profile number in decimal (1 to 998,
+// no leading zero), then the entry digit 1 to 3 as the last character, so
+// AS42 is profile 4 of entry 2 and AS123 is profile 12 of entry 3.
+struct TimetableRun {
+    WString profile;
+    WString entry;
+};
+bool ParseTimetableArgument(const WString& argument, TimetableRun* run);
+WString FormatTimetableArgument(std::uint32_t profile, int entry);
+
+void ShowAboutBox();
+
+// Copies the profile named by its key name into the platform's settings.
+void ApplyProfile(const WString& profile);
+
+// Level 0..5 as the platform's volume word (level x 0x33333333); levels
+// above 5 count as 5.
+std::uint32_t VolumeWord(std::uint32_t level);
+void SetWaveVolume(std::uint32_t volumeWord);
+
+// The steps of applying a profile that act on the platform's notification
+// events, radios and handset.
+void ApplyNotificationOptions(const WString& profile);
+void SetBluetoothMode(std::uint32_t mode);
+void ApplyFlightMode(const WString& profile);
+void ApplyInCallVolume(const WString& profile);
+
+// The automatic runs: the timetable entry's next occurrence, and the calendar
+// rescan after an appointment has ended.
+void ScheduleEntry(const WString& entry);
+void RescanCalendar();

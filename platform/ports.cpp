@@ -1,0 +1,90 @@
+// The installed port of each service, and the null backend that stands in
+// until a backend installs its own: every call fails or does nothing, so
+// product code links and runs (silently) without any platform at all.
+#include "platform/clock.h"
+#include "platform/locale.h"
+#include "platform/message_box.h"
+#include "platform/processes.h"
+#include "platform/registry.h"
+#include "platform/wave_out.h"
+
+namespace platform {
+namespace {
+
+class NullRegistry final : public RegistryPort {
+public:
+    LONG RegCreateKeyExW(HKEY, std::u16string_view, HKEY*) override { return kErrorAccessDenied; }
+    LONG RegOpenKeyExW(HKEY, std::u16string_view, HKEY*) override { return kErrorFileNotFound; }
+    LONG RegCloseKey(HKEY) override { return kErrorInvalidHandle; }
+    LONG RegQueryValueExW(HKEY, std::u16string_view, RegistryValue*) override { return kErrorInvalidHandle; }
+    LONG RegSetValueExW(HKEY, std::u16string_view, DWORD, const std::uint8_t*, DWORD) override {
+        return kErrorInvalidHandle;
+    }
+    LONG RegDeleteValueW(HKEY, std::u16string_view) override { return kErrorInvalidHandle; }
+    LONG RegDeleteKeyW(HKEY, std::u16string_view) override { return kErrorInvalidHandle; }
+    LONG RegEnumKeyExW(HKEY, DWORD, DWORD, WideText*) override { return kErrorInvalidHandle; }
+};
+
+class NullProcesses final : public ProcessesPort {
+public:
+    bool CreateProcessW(const WideText&, const WideText&) override { return false; }
+    WideText GetModuleFileNameW() override { return {}; }
+};
+
+class NullMessageBoxes final : public MessageBoxPort {
+public:
+    int MessageBoxW(HWND, const WideText&, const WideText&, DWORD flags) override {
+        return (flags & 0xF) == MB_YESNO ? IDNO : IDCANCEL;
+    }
+};
+
+class NullClock final : public ClockPort {
+public:
+    SYSTEMTIME GetLocalTime() override { return SYSTEMTIME{2000, 1, 6, 1, 0, 0, 0, 0}; }
+    bool SystemTimeToFileTime(const SYSTEMTIME&, FILETIME*) override { return false; }
+    bool FileTimeToSystemTime(FILETIME, SYSTEMTIME*) override { return false; }
+};
+
+class NullLocale final : public LocalePort {
+public:
+    LANGID GetUserDefaultLangID() override { return 0x0409; }
+};
+
+class NullWaveOut final : public WaveOutPort {
+public:
+    DWORD waveOutGetNumDevs() override { return 0; }
+    MMRESULT waveOutOpen(DWORD, const WAVEFORMATEX&, HWAVEOUT*) override { return MMSYSERR_BADDEVICEID; }
+    MMRESULT waveOutSetVolume(DWORD, DWORD) override { return MMSYSERR_BADDEVICEID; }
+    MMRESULT waveOutClose(HWAVEOUT) override { return MMSYSERR_INVALHANDLE; }
+};
+
+template <typename Port, typename Null>
+struct Slot {
+    Null fallback;
+    Port* installed = nullptr;
+    Port& Get() { return installed ? *installed : fallback; }
+};
+
+Slot<RegistryPort, NullRegistry> registrySlot;
+Slot<ProcessesPort, NullProcesses> processesSlot;
+Slot<MessageBoxPort, NullMessageBoxes> messageBoxSlot;
+Slot<ClockPort, NullClock> clockSlot;
+Slot<LocalePort, NullLocale> localeSlot;
+Slot<WaveOutPort, NullWaveOut> waveOutSlot;
+
+}  // namespace
+
+RegistryPort& Registry() { return registrySlot.Get(); }
+void InstallRegistry(RegistryPort* port) { registrySlot.installed = port; }
+ProcessesPort& Processes() { return processesSlot.Get(); }
+void InstallProcesses(ProcessesPort* port) { processesSlot.installed = port; }
+MessageBoxPort& MessageBoxes() { return messageBoxSlot.Get(); }
+void InstallMessageBoxes(MessageBoxPort* port) { messageBoxSlot.installed = port; }
+ClockPort& Clock() { return clockSlot.Get(); }
+void InstallClock(ClockPort* port) { clockSlot.installed = port; }
+LocalePort& Locale() { return localeSlot.Get(); }
+void InstallLocale(LocalePort* port) { localeSlot.installed = port; }
+WaveOutPort& WaveOut() { return waveOutSlot.Get(); }
+void InstallWaveOut(WaveOutPort* port) { waveOutSlot.installed = port; }
+
+}  // namespace platform

@@ -1,0 +1,200 @@
+// The device registry's semantics: names, bytes, subtrees, order, and
+// several processes at once.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "device/registry_store.h"
+#include "device/registry_text.h"
+#include "device/sqlite_db.h"
+#include "test_device.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
+    std::vector<std::uint8_t> bytes;
+    for (int v : values) bytes.push_back(static_cast<std::uint8_t>(v));
+    return bytes;
+}
+
+}  // namespace
+
+TEST(Registry, NamesMatchWithoutCaseAndKeepTheirSpelling) {
+    TestDevice device;
+    RegistryStore registry(device.Raw());
+    std::int64_t key = 0, again = 0;
+    ASSERT_EQ(registry.CreateKey(RegistryStore::kLocalMachine, u"Software\\MixedCase\\\u00c5ngstr\u00f6m", &key), 0);
+    ASSERT_EQ(registry.OpenKey(RegistryStore::kLocalMachine, u"SOFTWARE\\mixedcase\\\u00e5NGSTR\u00d6M", &again), 0);
+    EXPECT_EQ(key, again);
+    auto first = Bytes({1, 0, 0, 0});
+    auto second = Bytes({2, 0, 0, 0});
+    ASSERT_EQ(registry.Set(key, u"Ring Tone", REG_DWORD, first.data(), 4), 0);
+    ASSERT_EQ(registry.Set(key, u"RING TONE", REG_DWORD, second.data(), 4), 0);
+    auto values = registry.Values(key);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0].name, u"Ring Tone");
+    EXPECT_EQ(values[0].value.data, second);
+    EXPECT_NE(device.Export().find("[HKEY_LOCAL_MACHINE\\Software\\MixedCase\\\xC3\x85ngstr\xC3\xB6m]"),
+              std::string::npos);
+}
+
+TEST(Registry, ValuesKeepTypeAndBytesExactly) {
+    TestDevice device;
+    RegistryStore registry(device.Raw());
+    std::int64_t key = 0;
+    ASSERT_EQ(registry.CreateKey(RegistryStore::kCurrentUser, u"Bytes", &key), 0);
+    struct Case {
+        const char16_t* name;
+        DWORD type;
+        std::vector<std::uint8_t> data;
+    } cases[] = {{u"empty", REG_BINARY, {}},
+                 {u"zeros", REG_BINARY, Bytes({0, 0, 0, 0})},
+                 {u"odd text", REG_SZ, Bytes({'a', 0, 'b'})},
+                 {u"dword", REG_DWORD, Bytes({0xF0, 0xDE, 0, 0})},
+                 {u"other", 7, Bytes({'x', 0, 0, 0, 0, 0})}};
+    for (const Case& c : cases) ASSERT_EQ(registry.Set(key, c.name, c.type, c.data.data(), c.data.size()), 0);
+    for (const Case& c : cases) {
+        RegistryValue value;
+        ASSERT_EQ(registry.Query(key, c.name, &value), 0);
+        EXPECT_EQ(value.type, c.type);
+        EXPECT_EQ(value.data, c.data);
+    }
+}
+
+TEST(Registry, DeletingAKeyTakesItsSubtreeAndKillsItsHandles) {
+    TestDevice device;
+    RegistryStore registry(device.Raw());
+    std::int64_t deep = 0, sibling = 0, top = 0;
+    auto one = Bytes({1, 0, 0, 0});
+    ASSERT_EQ(registry.CreateKey(RegistryStore::kLocalMachine, u"Software\\Trilune\\4\\Event\\Inner", &deep), 0);
+    ASSERT_EQ(registry.CreateKey(RegistryStore::kLocalMachine, u"Software\\Trilune\\5", &sibling), 0);
+    ASSERT_EQ(registry.OpenKey(RegistryStore::kLocalMachine, u"Software\\Trilune\\4", &top), 0);
+    registry.Set(deep, u"Options", REG_DWORD, one.data(), 4);
+    registry.Set(top, u"Name", REG_DWORD, one.data(), 4);
+    registry.Set(sibling, u"Name", REG_DWORD, one.data(), 4);
+
+    ASSERT_EQ(registry.DeleteKey(RegistryStore::kLocalMachine, u"software\\trilune\\4"), 0);
+    std::int64_t gone = 0;
+    EXPECT_EQ(registry.OpenKey(RegistryStore::kLocalMachine, u"Software\\Trilune\\4\\Event", &gone), kErrorFileNotFound);
+    EXPECT_EQ(registry.Subkeys(sibling).size(), 0u);
+    EXPECT_EQ(registry.Values(sibling).size(), 1u);
+    // A handle kept across the delete does not bring the key back.
+    RegistryValue value;
+    EXPECT_EQ(registry.Query(deep, u"Options", &value), kErrorKeyDeleted);
+    EXPECT_EQ(registry.Set(deep, u"Options", REG_DWORD, one.data(), 4), kErrorKeyDeleted);
+    Statement orphans(device.Raw().Db(), "SELECT count(*) FROM reg_values WHERE key NOT IN (SELECT id FROM reg_keys)");
+    ASSERT_TRUE(orphans.Step());
+    EXPECT_EQ(orphans.Int(0), 0);
+    EXPECT_NE(registry.DeleteKey(RegistryStore::kLocalMachine, u""), 0);
+}
+
+TEST(Registry, TwoProcessesWritingAtOnce) {
+    TestDevice device;
+    constexpr int kWrites = 150;
+    auto writer = [&](int id) {
+        std::string error;
+        auto own = Device::Open(device.Folder(), nullptr, &error);
+        if (!own) _exit(3);
+        RegistryStore registry(*own);
+        for (int i = 0; i < kWrites; ++i) {
+            std::int64_t key = 0;
+            std::u16string path = u"Software\\Race\\Key" + std::u16string(1, char16_t(u'A' + i % 5));
+            if (registry.CreateKey(RegistryStore::kLocalMachine, path, &key) != 0) _exit(4);
+            std::u16string name = u"v" + std::u16string(1, char16_t(u'0' + id)) + u"_" +
+                                  std::u16string(1, char16_t(u'a' + i / 26)) + std::u16string(1, char16_t(u'a' + i % 26));
+            // Every write of the shared value is all one byte or all another.
+            std::vector<std::uint8_t> whole(512, static_cast<std::uint8_t>(id == 0 ? 0xAA : 0x55));
+            if (registry.Set(key, name, REG_DWORD, reinterpret_cast<const std::uint8_t*>(&i), 4) != 0) _exit(5);
+            std::int64_t shared = 0;
+            registry.CreateKey(RegistryStore::kLocalMachine, u"Software\\Race", &shared);
+            if (registry.Set(shared, u"Shared", REG_BINARY, whole.data(), whole.size()) != 0) _exit(6);
+            RegistryValue seen;
+            if (registry.Query(shared, u"shared", &seen) != 0 || seen.data.size() != 512) _exit(7);
+            for (auto b : seen.data) {
+                if (b != seen.data[0]) _exit(8);
+            }
+        }
+        _exit(0);
+    };
+    pid_t children[2];
+    for (int id = 0; id < 2; ++id) {
+        children[id] = fork();
+        if (children[id] == 0) writer(id);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    RegistryStore registry(device.Raw());
+    std::int64_t race = 0;
+    ASSERT_EQ(registry.OpenKey(RegistryStore::kLocalMachine, u"Software\\Race", &race), 0);
+    auto keys = registry.Subkeys(race);
+    ASSERT_EQ(keys.size(), 5u);  // each created once, whoever came first
+    std::size_t total = 0;
+    for (const auto& key : keys) total += registry.Values(key.id).size();
+    EXPECT_EQ(total, 2u * kWrites);
+    Statement check(device.Raw().Db(), "PRAGMA integrity_check");
+    ASSERT_TRUE(check.Step());
+    EXPECT_EQ(check.Text(0), "ok");
+}
+
+TEST(RegistryText, ExportImportRoundTrip) {
+    TestDevice source;
+    source.SetText(HKEY_LOCAL_MACHINE, u"Software\\Trilune\\1", u"Name", u"Quote \" and \\ L\u00e5g");
+    source.SetBinary(HKEY_LOCAL_MACHINE, u"Software\\Trilune", u"SimPin", std::vector<std::uint8_t>(100, 0x5A));
+    source.SetBinary(HKEY_LOCAL_MACHINE, u"Software\\Trilune", u"Odd", {'a', 0, 'b'});
+    source.SetDword(HKEY_LOCAL_MACHINE, u"Software\\Trilune", u"Current", 3);
+    std::string exported = source.Export();
+    EXPECT_EQ(exported.rfind("Windows Registry Editor Version 5.00\n", 0), 0u);
+    EXPECT_NE(exported.find("\"Current\"=dword:00000003"), std::string::npos);
+
+    TestDevice target;
+    RegistryStore registry(target.Raw());
+    std::string error;
+    ASSERT_TRUE(ImportRegistry(registry, exported, &error)) << error;
+    EXPECT_EQ(target.Export(), exported);
+}
+
+TEST(RegistryText, MalformedImportChangesNothing) {
+    TestDevice device;
+    std::string before = device.Export();
+    RegistryStore registry(device.Raw());
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"[HKEY_LOCAL_MACHINE\\Software\\X]\n", "not a registry file"},
+        {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n\"v\"=dword:1\n\"w\"=dword:123456789\n",
+         "line 4"},
+        {"Windows Registry Editor Version 5.00\n[HKEY_NOWHERE\\A]\n", "unknown root"},
+        {"Windows Registry Editor Version 5.00\n\"v\"=\"x\"\n", "outside a key"},
+        {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"v\"=hex:0g\n", "malformed"},
+        {"Windows Registry Editor Version 5.00\n[-HKEY_CURRENT_USER]\n", "root"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ImportRegistry(registry, c.text, &error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    EXPECT_EQ(device.Export(), before);
+}
+
+TEST(RegistryText, ImportsUtf16AndDeletions) {
+    TestDevice device;
+    std::u16string text =
+        u"\ufeffWindows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Seed]\r\n\"Name\"=\"H\u00f6g\"\r\n"
+        u"\"Blob\"=hex:01,02,\\\r\n  03\r\n[-HKEY_CURRENT_USER\\ControlPanel\\Volume]\r\n";
+    std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    RegistryStore registry(device.Raw());
+    std::string error;
+    ASSERT_TRUE(ImportRegistry(registry, bytes, &error)) << error;
+    EXPECT_EQ(device.Text(HKEY_CURRENT_USER, u"Seed", u"Name"), "H\xC3\xB6g");
+    EXPECT_EQ(device.Value(HKEY_CURRENT_USER, u"Seed", u"Blob")->data, Bytes({1, 2, 3}));
+    EXPECT_FALSE(device.KeyExists(HKEY_CURRENT_USER, u"ControlPanel\\Volume"));
+}

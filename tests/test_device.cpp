@@ -1,0 +1,182 @@
+#include "test_device.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/store_layout.h"
+#include "common/wstring.h"
+#include "device/device_processes.h"
+#include "device/new_device.h"
+#include "device/registry_store.h"
+#include "device/registry_text.h"
+#include "device/sqlite_db.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+std::int64_t RootOf(HKEY root) { return RegistryStore::RootId(root); }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TestDevice::TestDevice(unsigned language) {
+    char pattern[] = "/tmp/trilune-test-XXXXXX";
+    char* made = mkdtemp(pattern);
+    if (!made) throw std::runtime_error("mkdtemp failed");
+    folder_ = std::string(made) + "/device";
+    NewDeviceOptions options;
+    options.language = language;
+    std::string error;
+    device_ = Device::Open(folder_, &options, &error);
+    if (!device_) throw std::runtime_error(error);
+    PlaceBuiltPrograms(*device_, TRILUNE_BIN_DIR);
+}
+
+TestDevice::~TestDevice() {
+    ports_.reset();
+    device_.reset();
+    std::error_code ec;
+    fs::remove_all(fs::path(folder_).parent_path(), ec);
+}
+
+void TestDevice::Attach(const std::u16string& modulePath) {
+    ports_ = std::make_unique<DevicePorts>(folder_, modulePath);
+    ASSERT_TRUE(ports_->Attached());
+}
+
+void TestDevice::WriteDefaultStore() {
+    ASSERT_EQ(RunShell("TRILUNE_DEVICE=" + ShellQuote(folder_) + " " + TRILUNE_BIN_DIR + "/trilune-default-store",
+                       nullptr, nullptr),
+              0);
+}
+
+int TestDevice::Run(const std::string& program, const std::string& commandLine) {
+    auto found = FindProgram(*device_, FromUtf8(program), u"");
+    if (!found) return -1;
+    int exitCode = -1;
+    if (!StartProgram(*device_, *found, FromUtf8(commandLine), true, &exitCode)) return -1;
+    return exitCode;
+}
+
+int TestDevice::Cli(const std::vector<std::string>& args, std::string* out, std::string* err) {
+    std::string command = std::string(TRILUNE_BIN_DIR) + "/trilune-device --device " + ShellQuote(folder_);
+    for (const auto& arg : args) command += " " + ShellQuote(arg);
+    return RunShell(command, out, err);
+}
+
+std::optional<RegistryValue> TestDevice::Value(HKEY root, const std::u16string& key, const std::u16string& name) {
+    RegistryStore registry(*device_);
+    std::int64_t id = 0;
+    RegistryValue value;
+    if (registry.OpenKey(RootOf(root), key, &id) != kErrorSuccess) return std::nullopt;
+    if (registry.Query(id, name, &value) != kErrorSuccess) return std::nullopt;
+    return value;
+}
+
+std::optional<std::uint32_t> TestDevice::Dword(HKEY root, const std::u16string& key, const std::u16string& name) {
+    auto value = Value(root, key, name);
+    if (!value || value->type != REG_DWORD || value->data.size() != 4) return std::nullopt;
+    std::uint32_t number;
+    std::memcpy(&number, value->data.data(), 4);
+    return number;
+}
+
+std::optional<std::string> TestDevice::Text(HKEY root, const std::u16string& key, const std::u16string& name) {
+    auto value = Value(root, key, name);
+    if (!value || value->type != REG_SZ || value->data.size() % 2) return std::nullopt;
+    std::u16string text(value->data.size() / 2, u'\0');
+    std::memcpy(text.data(), value->data.data(), value->data.size());
+    if (!text.empty() && text.back() == u'\0') text.pop_back();
+    return ToUtf8(text);
+}
+
+bool TestDevice::KeyExists(HKEY root, const std::u16string& key) {
+    RegistryStore registry(*device_);
+    std::int64_t id = 0;
+    return registry.OpenKey(RootOf(root), key, &id) == kErrorSuccess;
+}
+
+void TestDevice::SetBinary(HKEY root, const std::u16string& key, const std::u16string& name,
+                           const std::vector<std::uint8_t>& bytes) {
+    RegistryStore registry(*device_);
+    std::int64_t id = 0;
+    ASSERT_EQ(registry.CreateKey(RootOf(root), key, &id), kErrorSuccess);
+    ASSERT_EQ(registry.Set(id, name, REG_BINARY, bytes.data(), bytes.size()), kErrorSuccess);
+}
+
+void TestDevice::SetDword(HKEY root, const std::u16string& key, const std::u16string& name, std::uint32_t value) {
+    RegistryStore registry(*device_);
+    std::int64_t id = 0;
+    ASSERT_EQ(registry.CreateKey(RootOf(root), key, &id), kErrorSuccess);
+    ASSERT_EQ(registry.Set(id, name, REG_DWORD, reinterpret_cast<std::uint8_t*>(&value), 4), kErrorSuccess);
+}
+
+void TestDevice::SetText(HKEY root, const std::u16string& key, const std::u16string& name, const std::u16string& text) {
+    RegistryStore registry(*device_);
+    std::int64_t id = 0;
+    std::vector<std::uint8_t> bytes((text.size() + 1) * 2, 0);
+    std::memcpy(bytes.data(), text.data(), text.size() * 2);
+    ASSERT_EQ(registry.CreateKey(RootOf(root), key, &id), kErrorSuccess);
+    ASSERT_EQ(registry.Set(id, name, REG_SZ, bytes.data(), bytes.size()), kErrorSuccess);
+}
+
+void TestDevice::DeleteValue(HKEY root, const std::u16string& key, const std::u16string& name) {
+    RegistryStore registry(*device_);
+    std::int64_t id = 0;
+    if (registry.OpenKey(RootOf(root), key, &id) == kErrorSuccess) registry.DeleteValue(id, name);
+}
+
+std::vector<JournalEntry> TestDevice::Journal(const std::string& kind) {
+    std::vector<JournalEntry> entries;
+    Statement query(device_->Db(), "SELECT seq, program, kind, fields FROM journal ORDER BY seq");
+    while (query.Step()) {
+        JournalEntry entry{query.Int(0), query.Text(1), query.Text(2), query.Text(3)};
+        if (kind.empty() || entry.kind == kind) entries.push_back(entry);
+    }
+    return entries;
+}
+
+std::string TestDevice::Export() {
+    RegistryStore registry(*device_);
+    std::string text, error;
+    ExportRegistry(registry, "", &text, &error);
+    return text;
+}
+
+std::string ShellQuote(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += "'\\''";
+        else out += c;
+    }
+    return out + "'";
+}
+
+int RunShell(const std::string& command, std::string* out, std::string* err) {
+    char outName[] = "/tmp/trilune-out-XXXXXX";
+    char errName[] = "/tmp/trilune-err-XXXXXX";
+    int outFd = mkstemp(outName);
+    int errFd = mkstemp(errName);
+    close(outFd);
+    close(errFd);
+    int status = std::system((command + " >" + outName + " 2>" + errName + " </dev/null").c_str());
+    if (out) *out = ReadFile(outName);
+    if (err) *err = ReadFile(errName);
+    unlink(outName);
+    unlink(errName);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

@@ -1,0 +1,69 @@
+// A simulated device in a temporary folder for one test, with the built
+// programs placed in its \Windows and, on request, this process attached to
+// it through the device's ports.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/wstring.h"
+#include "device/device.h"
+#include "device/device_ports.h"
+#include "platform/registry.h"
+
+struct JournalEntry {
+    long long seq;
+    std::string program;
+    std::string kind;
+    std::string fields;  // the JSON object of the entry's own fields
+
+    bool Has(const std::string& jsonFragment) const { return fields.find(jsonFragment) != std::string::npos; }
+};
+
+class TestDevice {
+public:
+    explicit TestDevice(unsigned language = 0x0409);
+    ~TestDevice();
+
+    const std::string& Folder() const { return folder_; }
+    Device& Raw() { return *device_; }
+
+    // Attaches this process, as `modulePath`, through the device's ports.
+    void Attach(const std::u16string& modulePath = u"\\Windows\\TriluneTest.exe");
+    void WriteDefaultStore();
+
+    // Runs a device program as the platform would and waits for it.
+    int Run(const std::string& program, const std::string& commandLine);
+    // Runs trilune-device on this device; fills its output.
+    int Cli(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr);
+
+    // Registry access that bypasses the product code.
+    std::optional<platform::RegistryValue> Value(platform::HKEY root, const std::u16string& key,
+                                                 const std::u16string& name);
+    std::optional<std::uint32_t> Dword(platform::HKEY root, const std::u16string& key, const std::u16string& name);
+    std::optional<std::string> Text(platform::HKEY root, const std::u16string& key, const std::u16string& name);
+    bool KeyExists(platform::HKEY root, const std::u16string& key);
+    void SetDword(platform::HKEY root, const std::u16string& key, const std::u16string& name, std::uint32_t value);
+    void SetText(platform::HKEY root, const std::u16string& key, const std::u16string& name, const std::u16string& text);
+    void SetBinary(platform::HKEY root, const std::u16string& key, const std::u16string& name,
+                   const std::vector<std::uint8_t>& bytes);
+    void DeleteValue(platform::HKEY root, const std::u16string& key, const std::u16string& name);
+
+    std::vector<JournalEntry> Journal(const std::string& kind = "");
+    // Export of both roots, as trilune-device writes it.
+    std::string Export();
+
+private:
+    std::string folder_;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<DevicePorts> ports_;
+};
+
+inline void PrintTo(const WString& text, std::ostream* out) { *out << '"' << text.ToUtf8() << '"'; }
+
+// Runs a command line through the shell; fills stdout and stderr.
+int RunShell(const std::string& command, std::string* out, std::string* err);
+std::string ShellQuote(const std::string& text);
