@@ -37,7 +37,10 @@ INSERT OR IGNORE INTO reg_keys(id, parent, name, fold) VALUES
 
 }  // namespace
 
-Device::~Device() { sqlite3_close(db_); }
+Device::~Device() {
+    ForgetStatements(db_);
+    sqlite3_close(db_);
+}
 
 std::string Device::DefaultFolder() {
     if (const char* dir = std::getenv("TRILUNE_DEVICE"); dir && *dir) return dir;
@@ -86,6 +89,12 @@ std::unique_ptr<Device> Device::Open(const std::string& folder, const NewDeviceO
     }
     std::unique_ptr<Device> device(new Device(folder, db));
     sqlite3_busy_timeout(db, 15000);
+    // In WAL mode a commit then needs no flush to disk: a program that dies
+    // still leaves every committed change, only a host crash may lose the last.
+    Exec(db, "PRAGMA synchronous=NORMAL");
+    // Programs come and go by the dozen: leave the write-ahead log to the
+    // automatic checkpoints instead of folding it back at every exit.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (!device->SetUpSchema(isNew, error)) return nullptr;
     if (isNew && !SetUpNewDevice(*device, *createWith, error)) return nullptr;
     return device;

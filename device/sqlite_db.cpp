@@ -1,10 +1,61 @@
 #include "device/sqlite_db.h"
 
-Statement::Statement(sqlite3* db, const char* sql) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+#include <map>
+
+namespace {
+
+struct Kept {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+};
+
+std::map<std::pair<sqlite3*, std::string>, Kept>& KeptStatements() {
+    static std::map<std::pair<sqlite3*, std::string>, Kept> kept;
+    return kept;
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+}  // namespace
+
+Statement::Statement(sqlite3* db, const char* sql) {
+    Kept& kept = KeptStatements()[{db, sql}];
+    if (kept.stmt && !kept.inUse) {
+        stmt_ = kept.stmt;
+        kept.inUse = true;
+        kept_ = &kept;
+        return;
+    }
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+        stmt_ = nullptr;
+        return;
+    }
+    if (!kept.stmt) {
+        kept.stmt = stmt_;
+        kept.inUse = true;
+        kept_ = &kept;
+    }
+}
+
+Statement::~Statement() {
+    if (!kept_) {
+        sqlite3_finalize(stmt_);
+        return;
+    }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    static_cast<Kept*>(kept_)->inUse = false;
+}
+
+void ForgetStatements(sqlite3* db) {
+    auto& kept = KeptStatements();
+    for (auto it = kept.begin(); it != kept.end();) {
+        if (it->first.first == db) {
+            sqlite3_finalize(it->second.stmt);
+            it = kept.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 Statement& Statement::Bind(int index, std::int64_t value) {
     if (stmt_) sqlite3_bind_int64(stmt_, index, value);

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+// A prepared statement. Statements are prepared once per connection and
+// kept for the next use of the same SQL text; a statement already in use
+// (a nested use of the same text) gets a fresh one of its own.
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql);
@@ -30,8 +33,12 @@ public:
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
+    void* kept_ = nullptr;  // the cache slot this statement came from
     int lastResult_ = SQLITE_OK;
 };
+
+// Finalizes the kept statements of a connection before it is closed.
+void ForgetStatements(sqlite3* db);
 
 // A write transaction that takes the database lock at once (so two
 // processes never deadlock upgrading a read lock) and rolls back unless
