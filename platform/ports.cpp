@@ -1,9 +1,9 @@
-// The installed port of each service, and the null backend that stands in
-// until a backend installs its own: every call fails or does nothing, so
-// product code links and runs (silently) without any platform at all.
+// The slots and null implementations of the first ports: registry,
+// processes, message boxes, clock, locale and wave output.
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "platform/message_box.h"
+#include "platform/port_slot.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/wave_out.h"
@@ -58,33 +58,26 @@ public:
     MMRESULT waveOutClose(HWAVEOUT) override { return MMSYSERR_INVALHANDLE; }
 };
 
-template <typename Port, typename Null>
-struct Slot {
-    Null fallback;
-    Port* installed = nullptr;
-    Port& Get() { return installed ? *installed : fallback; }
-};
-
-Slot<RegistryPort, NullRegistry> registrySlot;
-Slot<ProcessesPort, NullProcesses> processesSlot;
-Slot<MessageBoxPort, NullMessageBoxes> messageBoxSlot;
-Slot<ClockPort, NullClock> clockSlot;
-Slot<LocalePort, NullLocale> localeSlot;
-Slot<WaveOutPort, NullWaveOut> waveOutSlot;
+PortSlot<RegistryPort, NullRegistry> registrySlot;
+PortSlot<ProcessesPort, NullProcesses> processesSlot;
+PortSlot<MessageBoxPort, NullMessageBoxes> messageBoxSlot;
+PortSlot<ClockPort, NullClock> clockSlot;
+PortSlot<LocalePort, NullLocale> localeSlot;
+PortSlot<WaveOutPort, NullWaveOut> waveOutSlot;
 
 }  // namespace
 
 RegistryPort& Registry() { return registrySlot.Get(); }
-void InstallRegistry(RegistryPort* port) { registrySlot.installed = port; }
+void InstallRegistry(RegistryPort* port) { registrySlot.Install(port); }
 ProcessesPort& Processes() { return processesSlot.Get(); }
-void InstallProcesses(ProcessesPort* port) { processesSlot.installed = port; }
+void InstallProcesses(ProcessesPort* port) { processesSlot.Install(port); }
 MessageBoxPort& MessageBoxes() { return messageBoxSlot.Get(); }
-void InstallMessageBoxes(MessageBoxPort* port) { messageBoxSlot.installed = port; }
+void InstallMessageBoxes(MessageBoxPort* port) { messageBoxSlot.Install(port); }
 ClockPort& Clock() { return clockSlot.Get(); }
-void InstallClock(ClockPort* port) { clockSlot.installed = port; }
+void InstallClock(ClockPort* port) { clockSlot.Install(port); }
 LocalePort& Locale() { return localeSlot.Get(); }
-void InstallLocale(LocalePort* port) { localeSlot.installed = port; }
+void InstallLocale(LocalePort* port) { localeSlot.Install(port); }
 WaveOutPort& WaveOut() { return waveOutSlot.Get(); }
-void InstallWaveOut(WaveOutPort* port) { waveOutSlot.installed = port; }
+void InstallWaveOut(WaveOutPort* port) { waveOutSlot.Install(port); }
 
 }  // namespace platform

@@ -1,0 +1,158 @@
+// init, run, settle, state, log, answer.
+#include <cstdio>
+#include <filesystem>
+
+#include "common/wstring.h"
+#include "device/cli/cli.h"
+#include "device/device_clock.h"
+#include "device/device_processes.h"
+#include "device/message_box_answers.h"
+#include "device/new_device.h"
+#include "device/sqlite_db.h"
+
+namespace {
+
+int Init(const std::string& folder, const CliArgs& args) {
+    NewDeviceOptions options;
+    bool force = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto next = [&]() -> const std::string& {
+            Expect(i + 1 < args.size(), arg + " needs a value");
+            return args[++i];
+        };
+        if (arg == "--language") {
+            unsigned long id = Number(next(), "language");
+            Expect(id > 0 && id <= 0xFFFF, "bad language: " + args[i]);
+            options.language = static_cast<unsigned>(id);
+        } else if (arg == "--screen") {
+            int w = 0, h = 0;
+            char tail = 0;
+            Expect(std::sscanf(next().c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w >= 100 && h >= 100 && w <= 4000 &&
+                       h <= 4000,
+                   "bad screen size: " + args[i]);
+            options.screenWidth = w;
+            options.screenHeight = h;
+        } else if (arg == "--dpi") {
+            unsigned long dpi = Number(next(), "dpi");
+            Expect(dpi >= 48 && dpi <= 480, "bad dpi: " + args[i]);
+            options.dpi = static_cast<int>(dpi);
+        } else if (arg == "--force") {
+            force = true;
+        } else {
+            Usage("unknown option for init: " + arg);
+        }
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (Device::Exists(folder)) {
+        if (!force) Die(1, "a device exists in " + folder + " (use --force to replace it)");
+        for (const char* item : {"registry.db", "registry.db-wal", "registry.db-shm", "calendar.ics", "device.key"}) {
+            fs::remove(fs::path(folder) / item, ec);
+        }
+        fs::remove_all(fs::path(folder) / "fs", ec);
+    }
+    std::string error;
+    auto device = Device::Open(folder, &options, &error);
+    if (!device) Die(1, error);
+    PlaceBuiltPrograms(*device, ExecutableFolder());
+    std::printf("device %s\n", folder.c_str());
+    return 0;
+}
+
+int Run(const std::string& folder, const CliArgs& args) {
+    Expect(!args.empty(), "run PROGRAM [ARGS...]");
+    auto device = OpenDevice(folder);
+    auto program = FindProgram(*device, FromUtf8(args[0]), u"");
+    if (!program) Die(1, "no program " + args[0] + " on the device");
+    std::string line;
+    for (std::size_t i = 1; i < args.size(); ++i) line += (i > 1 ? " " : "") + args[i];
+    int exitCode = 0;
+    if (!StartProgram(*device, *program, FromUtf8(line), true, &exitCode)) Die(1, "cannot start " + args[0]);
+    return exitCode;
+}
+
+int Settle(const std::string& folder, const CliArgs& args) {
+    unsigned long seconds = 30;
+    if (!args.empty()) {
+        Expect(args.size() == 2 && args[0] == "--timeout", "settle [--timeout SEC]");
+        seconds = Number(args[1], "timeout");
+    }
+    auto device = OpenDevice(folder);
+    if (!SettlePrograms(*device, static_cast<int>(seconds * 1000))) Die(1, "programs still running");
+    return 0;
+}
+
+int State(const std::string& folder, const CliArgs& args) {
+    auto device = OpenDevice(folder);
+    if (args.empty()) {
+        std::printf("clock: %s %s\n", FormatDeviceTime(DeviceLocalTime(*device)).c_str(),
+                    DeviceClockFollowsHost(*device) ? "follow" : "set");
+        for (const auto& [name, value] : device->AllState()) {
+            if (name != "clock") std::printf("%s: %s\n", name.c_str(), value.c_str());
+        }
+        return 0;
+    }
+    Expect(args[0] == "set" && args.size() == 3, "state [set NAME VALUE]");
+    Expect(!args[1].empty() && args[1] != "clock", "use trilune-device clock for the clock");
+    if (!device->SetState(args[1], args[2])) Die(1, "cannot set " + args[1]);
+    return 0;
+}
+
+int Log(const std::string& folder, const CliArgs& args) {
+    long long since = 0;
+    if (!args.empty()) {
+        Expect(args.size() == 2 && args[0] == "--since", "log [--since SEQ]");
+        since = static_cast<long long>(Number(args[1], "sequence number"));
+    }
+    auto device = OpenDevice(folder);
+    Statement query(device->Db(),
+                    "SELECT seq, time, pid, program, kind, fields FROM journal WHERE seq > ? ORDER BY seq");
+    query.Bind(1, since);
+    while (query.Step()) {
+        std::string fields = query.Text(5);
+        std::string rest = fields.size() > 2 ? "," + fields.substr(1) : "}";
+        std::printf("{\"seq\":%lld,\"time\":%s,\"pid\":%lld,\"program\":%s,\"kind\":%s%s\n",
+                    static_cast<long long>(query.Int(0)), JsonString(query.Text(1)).c_str(),
+                    static_cast<long long>(query.Int(2)), JsonString(query.Text(3)).c_str(),
+                    JsonString(query.Text(4)).c_str(), rest.c_str());
+    }
+    return 0;
+}
+
+int Answer(const std::string& folder, const CliArgs& args) {
+    Expect(!args.empty(), "answer (ok|cancel|yes|no)...");
+    for (const auto& answer : args) Expect(IsAnswerName(answer), "unknown answer: " + answer);
+    auto device = OpenDevice(folder);
+    for (const auto& answer : args) {
+        if (!QueueAnswer(*device, answer)) Die(1, "cannot queue " + answer);
+    }
+    return 0;
+}
+
+}  // namespace
+
+TRILUNE_CLI_COMMAND(Init, "init", 10, R"(  init [--language N] [--screen WxH] [--dpi N] [--force]
+        make a new device (with --force, replace the one there) and place the
+        built programs in its \Windows. Prints: device DIR
+)", Init);
+TRILUNE_CLI_COMMAND(Run, "run", 30, R"(  run PROGRAM [ARGS...]    start a device program as the platform would (a
+                           bare name is looked for in \Windows), with ARGS
+                           joined by blanks as its command line; wait for it.
+                           Exit code: the program's.
+)", Run);
+TRILUNE_CLI_COMMAND(Settle, "settle", 31, R"(  settle [--timeout SEC]   wait until every program started on the device has
+                           ended (default 30 s); exit 1 on time-out
+)", Settle);
+TRILUNE_CLI_COMMAND(State, "state", 50, R"(  state                    the device state, one "name: value" line each
+  state set NAME VALUE     change one item of the device state
+        wave.devices N     number of wave output devices
+        wave.refuse LIST   comma-separated devices that refuse every format
+        language N         the user's default language identifier (1033,
+                           1031 German, 1040 Italian, 1053 Swedish)
+)", State);
+TRILUNE_CLI_COMMAND(Log, "log", 60, R"(  log [--since SEQ]        the journal as JSON lines:
+                           {"seq","time","pid","program","kind",...fields}
+)", Log);
+TRILUNE_CLI_COMMAND(Answer, "answer", 70, R"(  answer (ok|cancel|yes|no)...   queue answers for the next message boxes
+)", Answer);
