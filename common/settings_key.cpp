@@ -110,6 +110,15 @@ long ReadBinaryValue(const SettingsKey& key, const char16_t* name, void* buffer,
     return static_cast<long>(value.data.size());
 }
 
+bool ReadBinaryValue(const SettingsKey& key, const char16_t* name, std::vector<std::uint8_t>* bytes) {
+    RegistryValue value;
+    if (key.Handle() == kNoKey || Registry().RegQueryValueExW(key.Handle(), View(name), &value) != kErrorSuccess) {
+        return false;
+    }
+    *bytes = std::move(value.data);
+    return true;
+}
+
 bool WriteBinaryValue(const SettingsKey& key, const char16_t* name, const void* data, std::uint32_t size) {
     return Registry().RegSetValueExW(key.Handle(), View(name), REG_BINARY, static_cast<const std::uint8_t*>(data),
                                      size) == kErrorSuccess;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "common/wstring.h"
 #include "platform/registry.h"
@@ -41,4 +42,6 @@ private:
 // number of bytes stored, or -1 when there is nothing that fits; the buffer
 // is then left as it was.
 long ReadBinaryValue(const SettingsKey& key, const char16_t* name, void* buffer, std::uint32_t size);
+// The whole stored value, whatever its length; false when there is none.
+bool ReadBinaryValue(const SettingsKey& key, const char16_t* name, std::vector<std::uint8_t>* bytes);
 bool WriteBinaryValue(const SettingsKey& key, const char16_t* name, const void* data, std::uint32_t size);

@@ -43,6 +43,10 @@ void DevicePorts::Attach(const std::string& folder, const std::u16string& module
     ports_.push_back(Install(MakeSimulatedClock(*device_), platform::InstallClock));
     ports_.push_back(Install(MakeSimulatedLocale(*device_), platform::InstallLocale));
     ports_.push_back(Install(MakeSimulatedWaveOut(*device_), platform::InstallWaveOut));
+    ports_.push_back(Install(MakeSimulatedTelephony(*device_), platform::InstallTelephony));
+    ports_.push_back(Install(MakeSimulatedSim(*device_), platform::InstallSim));
+    ports_.push_back(Install(MakeSimulatedBluetooth(*device_), platform::InstallBluetooth));
+    ports_.push_back(Install(MakeDeviceDataProtection(*device_), platform::InstallDataProtection));
 }
 
 DevicePorts::~DevicePorts() {
@@ -52,4 +56,8 @@ DevicePorts::~DevicePorts() {
     platform::InstallClock(nullptr);
     platform::InstallLocale(nullptr);
     platform::InstallWaveOut(nullptr);
+    platform::InstallTelephony(nullptr);
+    platform::InstallSim(nullptr);
+    platform::InstallBluetooth(nullptr);
+    platform::InstallDataProtection(nullptr);
 }

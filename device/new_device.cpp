@@ -91,6 +91,15 @@ bool SetUpNewDevice(Device& device, const NewDeviceOptions& options, std::string
     device.SetState("dpi", std::to_string(options.dpi));
     device.SetState("wave.devices", "1");
     device.SetState("wave.volume.0", "0x99999999");
+    device.SetState("line.names", "Cellular Line");
+    device.SetState("phone.names", "Cellular Phone");
+    device.SetState("radio.state", "5");
+    device.SetState("registration", "1");
+    device.SetState("sim.lock", "0");
+    device.SetState("sim.tries", "3");
+    device.SetState("sim.pin", "");
+    device.SetState("bluetooth.mode", "0");
+    device.SetState("handset.volume", "39321");
 
     RegistryStore registry(device);
     bool ok = Put(registry, u"ControlPanel\\SoundCategories\\Ring", u"InitVol", REG_DWORD, Number(3)) &&

@@ -5,11 +5,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/bluetooth.h"
 #include "platform/clock.h"
+#include "platform/data_protection.h"
 #include "platform/locale.h"
 #include "platform/message_box.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
+#include "platform/sim.h"
+#include "platform/telephony.h"
 #include "platform/wave_out.h"
 
 class Device;
@@ -20,3 +24,7 @@ std::unique_ptr<platform::MessageBoxPort> MakeHeadlessMessageBoxes(Device& devic
 std::unique_ptr<platform::ClockPort> MakeSimulatedClock(Device& device);
 std::unique_ptr<platform::LocalePort> MakeSimulatedLocale(Device& device);
 std::unique_ptr<platform::WaveOutPort> MakeSimulatedWaveOut(Device& device);
+std::unique_ptr<platform::TelephonyPort> MakeSimulatedTelephony(Device& device);
+std::unique_ptr<platform::SimPort> MakeSimulatedSim(Device& device);
+std::unique_ptr<platform::BluetoothPort> MakeSimulatedBluetooth(Device& device);
+std::unique_ptr<platform::DataProtectionPort> MakeDeviceDataProtection(Device& device);

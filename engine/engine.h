@@ -34,6 +34,8 @@ void ApplyNotificationOptions(const WString& profile);
 void SetBluetoothMode(std::uint32_t mode);
 void ApplyFlightMode(const WString& profile);
 void ApplyInCallVolume(const WString& profile);
+// The handset volume for a level: level x 13107, levels above 5 as 5.
+std::uint32_t HandsetVolume(std::uint32_t level);
 
 // The automatic runs: the timetable entry's next occurrence, and the calendar
 // rescan after an appointment has ended.
