@@ -68,14 +68,8 @@ public:
         return result;
     }
     LONG lineNegotiateExtVersion(HLINEAPP app, DWORD device, DWORD, DWORD low, DWORD high, DWORD* ext) override {
-        LONG result = 0;
-        if (!lineApps_.count(app)) result = LINEERR_UNINITIALIZED;
-        else if (FaultOn(device_, "extversion") || low > kCellularExtVersion || high < kCellularExtVersion)
-            result = LINEERR_INCOMPATIBLEAPIVERSION;
-        else *ext = kCellularExtVersion;
-        Log("lineNegotiateExtVersion", {{"device", std::to_string(device)}, {"low", Hex(low)}, {"high", Hex(high)}},
-            result);
-        return result;
+        return NegotiateExt("lineNegotiateExtVersion", lineApps_, app, device, low, high, ext, LINEERR_UNINITIALIZED,
+                            LINEERR_INCOMPATIBLEAPIVERSION);
     }
     LONG lineGetEquipmentState(HLINE line, DWORD* state, DWORD* support) override {
         if (!lines_.count(line)) return LINEERR_INVALLINEHANDLE;
@@ -146,14 +140,8 @@ public:
         return result;
     }
     LONG phoneNegotiateExtVersion(HPHONEAPP app, DWORD device, DWORD, DWORD low, DWORD high, DWORD* ext) override {
-        LONG result = 0;
-        if (!phoneApps_.count(app)) result = PHONEERR_UNINITIALIZED;
-        else if (FaultOn(device_, "extversion") || low > kCellularExtVersion || high < kCellularExtVersion)
-            result = PHONEERR_INCOMPATIBLEAPIVERSION;
-        else *ext = kCellularExtVersion;
-        Log("phoneNegotiateExtVersion", {{"device", std::to_string(device)}, {"low", Hex(low)}, {"high", Hex(high)}},
-            result);
-        return result;
+        return NegotiateExt("phoneNegotiateExtVersion", phoneApps_, app, device, low, high, ext,
+                            PHONEERR_UNINITIALIZED, PHONEERR_INCOMPATIBLEAPIVERSION);
     }
     LONG phoneSetVolume(HPHONE phone, DWORD hookSwitch, DWORD volume) override {
         LONG result = 0;
@@ -207,6 +195,17 @@ private:
         else if (device >= Names(device_, names).size()) result = badDevice;
         else if (FaultOn(device_, "negotiate") || low > kTapiVersion20 || high < kTapiVersion20) result = incompatible;
         else *version = kTapiVersion20;
+        Log(call, {{"device", std::to_string(device)}, {"low", Hex(low)}, {"high", Hex(high)}}, result);
+        return result;
+    }
+
+    LONG NegotiateExt(const char* call, const std::map<std::uint32_t, bool>& apps, std::uint32_t app, DWORD device,
+                      DWORD low, DWORD high, DWORD* ext, LONG uninitialised, LONG incompatible) {
+        LONG result = 0;
+        if (!apps.count(app)) result = uninitialised;
+        else if (FaultOn(device_, "extversion") || low > kCellularExtVersion || high < kCellularExtVersion)
+            result = incompatible;
+        else *ext = kCellularExtVersion;
         Log(call, {{"device", std::to_string(device)}, {"low", Hex(low)}, {"high", Hex(high)}}, result);
         return result;
     }
