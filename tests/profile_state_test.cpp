@@ -2,7 +2,9 @@
 
 #include "common/profile_state.h"
 #include "common/settings_key.h"
+#include "device/device_files.h"
 #include "device/device_processes.h"
+#include "platform/processes.h"
 #include "test_device.h"
 
 using namespace platform;
@@ -100,4 +102,26 @@ TEST(DefaultStore, HoldsTheInstallDefaults) {
     EXPECT_EQ(device.Text(HKEY_LOCAL_MACHINE, root, u"Button Skin"), "TriluneDefault.bmp");
     EXPECT_EQ(device.Value(HKEY_LOCAL_MACHINE, root, u"SimPin")->data, std::vector<std::uint8_t>(4, 0));
     EXPECT_FALSE(device.Value(HKEY_LOCAL_MACHINE, root + u"\\1", u"Ring Tone"));
+}
+
+TEST(ProcessStarts, WindowsFirstThenTheStartersFolder) {
+    TestDevice device;
+    device.WriteDefaultStore();
+    const std::string engine = std::string(TRILUNE_BIN_DIR) + "/TriluneAuto";
+    ASSERT_TRUE(WriteProgramStub(device.Raw(), u"\\Program Files\\Trilune-Pro\\Helper.exe", engine));
+    ASSERT_TRUE(WriteProgramStub(device.Raw(), u"\\Program Files\\Trilune-Pro\\TriluneAuto.exe", engine));
+    device.Attach(u"\\Program Files\\Trilune-Pro\\TrilunePopup.exe");
+    EXPECT_TRUE(platform::Processes().CreateProcessW(u"helper.EXE", u"1"));
+    EXPECT_TRUE(platform::Processes().CreateProcessW(u"TriluneAuto.exe", u"2"));
+    EXPECT_FALSE(platform::Processes().CreateProcessW(u"Missing.exe", u""));
+    ASSERT_TRUE(SettlePrograms(device.Raw(), 10000));
+    auto starts = device.Journal("process.start");
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_TRUE(starts[0].Has("\"application\":\"\\\\Program Files\\\\Trilune-Pro\\\\helper.EXE\"")) << starts[0].fields;
+    EXPECT_TRUE(starts[1].Has("\"application\":\"\\\\Windows\\\\TriluneAuto.exe\"")) << starts[1].fields;
+    EXPECT_TRUE(starts[2].Has("\"result\":\"not found\"")) << starts[2].fields;
+    // The started programs ran on this device with their own module names.
+    bool helperRan = false;
+    for (const auto& entry : device.Journal("wave.volume")) helperRan = helperRan || entry.program == "\\Program Files\\Trilune-Pro\\helper.EXE";
+    EXPECT_TRUE(helperRan);
 }
