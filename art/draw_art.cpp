@@ -442,8 +442,10 @@ void SkinButton(Canvas& c, int ox, int w, int h, Colour face, Colour edge, Colou
 
 // Ten 40-pixel images: for slot k, image 2(k-1) marks the profile in force,
 // image 2(k-1)+1 is the normal look. Each carries its slot number so that the
-// buttons can be told apart without names.
-Canvas Skin(int height, Colour face, Colour light, Colour currentFace, Colour currentLight) {
+// buttons can be told apart without names (in the top left corner, unless
+// the caller places it itself).
+Canvas Skin(int height, Colour face, Colour light, Colour currentFace, Colour currentLight,
+            bool cornerDigits = true) {
   Canvas c(400, height, kMagenta);
   for (int image = 0; image < 10; ++image) {
     bool current = image % 2 == 0;
@@ -451,7 +453,22 @@ Canvas Skin(int height, Colour face, Colour light, Colour currentFace, Colour cu
     SkinButton(c, ox + 1, 38, height, current ? currentFace : face, kBlack,
                current ? currentLight : light);
     std::string digit = std::to_string(image / 2 + 1);
-    Text(c, ox + 4, 2 + (height >= 30 ? 1 : 0), digit, current ? kBlack : kWhite);
+    if (cornerDigits) Text(c, ox + 4, 2 + (height >= 30 ? 1 : 0), digit, current ? kBlack : kWhite);
+  }
+  return c;
+}
+
+// A skin whose file name carries the marker "Pellwick": names are drawn in
+// the band 12 to 36 pixels across and 2 to 20 down on each button, so its
+// buttons carry a light name plate there and their number below it.
+Canvas MarkerSkin(int height) {
+  Canvas c = Skin(height, 0x6E2878, 0x9650A0, 0x1E7896, 0x50AAC8, false);
+  for (int image = 0; image < 10; ++image) {
+    int ox = image * 40;
+    FillRect(c, ox + 12, 3, 24, 16, kWhite);
+    FrameRect(c, ox + 11, 2, 26, 18, kBlack);
+    std::string digit = std::to_string(image / 2 + 1);
+    Text(c, ox + (40 - TextWidth(digit, 1)) / 2, height - 10, digit, kWhite);
   }
   return c;
 }
@@ -499,6 +516,7 @@ int main(int argc, char** argv) {
 
   ok = WriteBmp(out / "skins" / "TriluneDefault.bmp", Skin(36, 0x2850A0, 0x5078C8, 0xE08C1E, 0xF8C050)) && ok;
   ok = WriteBmp(out / "skins" / "TriluneSlim.bmp", Skin(20, 0x505050, 0x787878, 0x2A8C2A, 0x58C058)) && ok;
+  ok = WriteBmp(out / "skins" / "TrilunePellwick.bmp", MarkerSkin(32)) && ok;
 
   if (!ok) std::fprintf(stderr, "trilune-draw-art: could not write every picture under %s\n", argv[1]);
   return ok ? 0 : 1;

@@ -53,7 +53,7 @@ TEST(Art, CheckedInPicturesAreWhatTheGeneratorDraws) {
 TEST(Art, SkinsAreTenFortyPixelImagesOnMagenta) {
   fs::path skins = fs::path(TRILUNE_SOURCE_DIR) / "art" / "skins";
   std::vector<int> heights;
-  for (const char* name : {"TriluneDefault.bmp", "TriluneSlim.bmp"}) {
+  for (const char* name : {"TriluneDefault.bmp", "TriluneSlim.bmp", "TrilunePellwick.bmp"}) {
     auto b = Bytes(skins / name);
     ASSERT_GT(b.size(), 54u) << name;
     EXPECT_EQ(Le(b, 0, 2), 0x4D42) << name;
@@ -65,7 +65,7 @@ TEST(Art, SkinsAreTenFortyPixelImagesOnMagenta) {
     EXPECT_EQ((std::vector<int>{b[pixels], b[pixels + 1], b[pixels + 2]}), (std::vector<int>{0xFF, 0x00, 0xFF})) << name;
   }
   EXPECT_EQ(heights[1], 20) << "one skin is 20 pixels high";
-  EXPECT_LE(heights[0], 40) << "skins up to 40 pixels fit the selection dialogs' previews";
+  for (int h : heights) EXPECT_LE(h, 36) << "the selection dialogs leave room for skins up to 36 pixels high";
 }
 
 }  // namespace
