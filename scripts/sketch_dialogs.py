@@ -6,6 +6,10 @@ people checking layouts by eye; convert the SVG with any viewer, e.g.
 `convert sketch.svg sketch.png`.
 
 usage: sketch_dialogs.py FILE.res TEMPLATE WIDTHxHEIGHT DPI OUT.svg [--popup]
+
+--popup sketches a dialog that is not sized to full screen (no bars) on a
+transparent ground, e.g. to lay it over its background bitmap with
+`convert background.png \( -background none sketch.svg \) -composite out.png`.
 """
 import struct
 import sys
@@ -63,9 +67,10 @@ def main():
         sys.exit('no dialog %s in %s' % (number, path))
     cx, cy, items = dialog(found[0])
     px = lambda x, y: (x * bx / 4, y * by / 8)
-    svg = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">' % (width, height),
-           '<rect width="%d" height="%d" fill="#333"/>' % (width, height),
-           '<rect y="%d" width="%d" height="%d" fill="#fff"/>' % (bar, width, height - 2 * bar)]
+    svg = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">' % (width, height)]
+    if not popup:  # a popup is left transparent, to be laid over its background picture
+        svg += ['<rect width="%d" height="%d" fill="#333"/>' % (width, height),
+                '<rect y="%d" width="%d" height="%d" fill="#fff"/>' % (bar, width, height - 2 * bar)]
     tw, th = px(cx, cy)
     svg.append('<rect x="0" y="%d" width="%g" height="%g" fill="none" stroke="#f0f" stroke-dasharray="4"/>'
                % (bar, tw, th))
