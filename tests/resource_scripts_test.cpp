@@ -37,15 +37,30 @@ std::optional<DialogTemplate> Dialog(const std::string& module, int id) {
   return ParseDialog(r->data);
 }
 
-// A control of a dialog family: its class (an atom, or a name when atom is 0)
-// and, per language, the text its templates carry; nullptr leaves the text
-// unchecked.
+// A control of a dialog family: its class (an atom, or a name when atom is 0),
+// per language the text its templates carry (nullptr leaves the text
+// unchecked), and the style bits under styleMask that its kind fixes.
 struct Control {
   int id;
   uint16_t atom;
   const char* className;
   const char* text[kLanguages];
+  uint32_t styleMask = 0, styleValue = 0;
 };
+// Kinds by style: drop-down lists sorted or not, or with an edit field;
+// check boxes, group boxes, push-like radio buttons and check boxes; text
+// alignment of statics; pictures.
+#define SORTED_LIST 0x103, 0x103
+#define UNSORTED_LIST 0x103, 0x003
+#define SORTED_EDIT_LIST 0x103, 0x102
+#define CHECK_BOX 0x100F, 0x0003
+#define PUSH_LIKE_CHECK 0x100F, 0x1003
+#define PUSH_LIKE_RADIO 0x100F, 0x1009
+#define GROUP_BOX 0xF, 0x7
+#define LEFT 0xF, 0x0
+#define CENTRED 0xF, 0x1
+#define RIGHT 0xF, 0x2
+#define BITMAP 0xF, 0xE
 constexpr uint16_t kButton = 0x80, kEdit = 0x81, kStatic = 0x82, kCombo = 0x85;
 #define SAME(t) {t, t, t, t}
 #define NO_TEXT {nullptr, nullptr, nullptr, nullptr}
@@ -75,12 +90,13 @@ std::vector<Control> AutoSwitchControls() {
       {"F", "F", "F", "F"}, {"S", "S", "S", "S"}, {"S", "S", "S", "S"}};
   for (int k = 1; k <= 3; ++k) {
     int enable = 1091 + k;
-    controls.push_back({enable, kButton, nullptr, {"Enable", "Aktiv", "Attiva", "Aktivera"}});
+    controls.push_back({enable, kButton, nullptr, {"Enable", "Aktiv", "Attiva", "Aktivera"}, CHECK_BOX});
     for (int day = 0; day < 7; ++day)
       controls.push_back({enable + 3 * (day + 1), kButton, nullptr,
-                          {kDays[day][0], kDays[day][1], kDays[day][2], kDays[day][3]}});
-    controls.push_back({enable + 33, 0, "SysDateTimePick32", NO_TEXT});
-    controls.push_back({1121 + k, kCombo, nullptr, NO_TEXT});
+                          {kDays[day][0], kDays[day][1], kDays[day][2], kDays[day][3]},
+                          PUSH_LIKE_CHECK});
+    controls.push_back({enable + 33, 0, "SysDateTimePick32", NO_TEXT, 0xF, 0x9});  // time format, up-down
+    controls.push_back({1121 + k, kCombo, nullptr, NO_TEXT, SORTED_LIST});
   }
   return controls;
 }
@@ -88,22 +104,22 @@ std::vector<Control> AutoSwitchControls() {
 const std::vector<Family>& OptionsFamilies() {
   static const std::vector<Family> families = {
       {"profile setup page", {135, 242, 275, 256}, {202, 243, 276, 257}, 164, 169, 263, 114,
-       {{1065, kButton, nullptr, {"Profile Setup", "Profil Einstellungen", "Impostazioni profilo", "Profilinställning"}},
-        {1066, kStatic, nullptr, {"Alert:", "Alarm:", "Avviso:", "Larma:"}},
-        {1068, kStatic, nullptr, {"Ring Tone:", "Rufton:", "Suono squillo:", "Rington:"}},
-        {1069, kButton, nullptr, {"Volume    Lo           Hi", "Lautstärke Min  Max", "Volume    Basso Alto", "Volym      Låg     Hög"}},
+       {{1065, kButton, nullptr, {"Profile Setup", "Profil Einstellungen", "Impostazioni profilo", "Profilinställning"}, GROUP_BOX},
+        {1066, kStatic, nullptr, {"Alert:", "Alarm:", "Avviso:", "Larma:"}, RIGHT},
+        {1068, kStatic, nullptr, {"Ring Tone:", "Rufton:", "Suono squillo:", "Rington:"}, RIGHT},
+        {1069, kButton, nullptr, {"Volume    Lo           Hi", "Lautstärke Min  Max", "Volume    Basso Alto", "Volym      Låg     Hög"}, GROUP_BOX},
         {1070, kStatic, nullptr, {"System", "System", "Sistema", "System"}},
         {1071, kStatic, nullptr, {"Ringer", "Rufton", "Squillo", "Ring"}},
         {1072, kStatic, nullptr, {"In Call", "Telefonat", "Chiamata", "Samtal"}},
-        {1028, kButton, nullptr, SAME("Bluetooth")},
-        {1009, kButton, nullptr, {"Headset On", "Kopfhörer an", "Con auricolare", "Headset På"}},
-        {1067, kStatic, nullptr, {"Flight Mode:", "Flugmodus:", "Modalità Aereo:", "Flygplansläge:"}},
-        {1026, kButton, nullptr, {"Trigger on", "Aktivieren bei", "Attiva quando", "Aktivera vid"}},
-        {1007, kButton, nullptr, {"Busy", "Belegt", "Occupato", "Upptagen"}},
-        {1008, kButton, nullptr, {"Meeting", "Besprechung", "Riunione", "Möte"}},
-        {1021, kCombo, nullptr, NO_TEXT}, {1022, kCombo, nullptr, NO_TEXT},
-        {1023, kCombo, nullptr, NO_TEXT}, {1034, kCombo, nullptr, NO_TEXT},
-        {1056, kCombo, nullptr, NO_TEXT}, {1079, kCombo, nullptr, NO_TEXT},
+        {1028, kButton, nullptr, SAME("Bluetooth"), GROUP_BOX},
+        {1009, kButton, nullptr, {"Headset On", "Kopfhörer an", "Con auricolare", "Headset På"}, CHECK_BOX},
+        {1067, kStatic, nullptr, {"Flight Mode:", "Flugmodus:", "Modalità Aereo:", "Flygplansläge:"}, RIGHT},
+        {1026, kButton, nullptr, {"Trigger on", "Aktivieren bei", "Attiva quando", "Aktivera vid"}, GROUP_BOX},
+        {1007, kButton, nullptr, {"Busy", "Belegt", "Occupato", "Upptagen"}, CHECK_BOX},
+        {1008, kButton, nullptr, {"Meeting", "Besprechung", "Riunione", "Möte"}, CHECK_BOX},
+        {1021, kCombo, nullptr, NO_TEXT, SORTED_LIST}, {1022, kCombo, nullptr, NO_TEXT, UNSORTED_LIST},
+        {1023, kCombo, nullptr, NO_TEXT, SORTED_LIST}, {1034, kCombo, nullptr, NO_TEXT, UNSORTED_LIST},
+        {1056, kCombo, nullptr, NO_TEXT, UNSORTED_LIST}, {1079, kCombo, nullptr, NO_TEXT, UNSORTED_LIST},
         {1027, 0, "msctls_trackbar32", NO_TEXT}, {1025, 0, "msctls_trackbar32", NO_TEXT},
         {2, 0, "msctls_trackbar32", NO_TEXT}, {1041, kEdit, nullptr, NO_TEXT}},
        {{1069, {"Volume", "Lautstärke", "Volume", "Volym"}},
@@ -114,58 +130,58 @@ const std::vector<Family>& OptionsFamilies() {
          {"If using Text Button Selection mode limit names to 6 characters to fit on screen",
           "Bei Auswahl der Text-Tasten sind die Namen auf 6 Zeichen begrenzt.",
           "Utilizzando la modalità Pulsanti Solo Testo limitare i nomi a 6 caratteri perchè stiano nello schermo.",
-          "Vid användning av textknappar, begränsa namn till 6 bokstäver för att få plats på skärmen."}},
-        {1066, kStatic, nullptr, {"Current:", "Aktuell:", "Attuale:", "Nuvarande:"}},
-        {1036, kStatic, nullptr, SAME("")},
-        {1067, kStatic, nullptr, {"Change to:", "Ändern in:", "Cambia in:", "Ändra till:"}},
+          "Vid användning av textknappar, begränsa namn till 6 bokstäver för att få plats på skärmen."}, CENTRED},
+        {1066, kStatic, nullptr, {"Current:", "Aktuell:", "Attuale:", "Nuvarande:"}, RIGHT},
+        {1036, kStatic, nullptr, SAME(""), LEFT},
+        {1067, kStatic, nullptr, {"Change to:", "Ändern in:", "Cambia in:", "Ändra till:"}, RIGHT},
         {1035, kEdit, nullptr, NO_TEXT}, kSipPrefControl},
        {}},
       {"notification setup", {143, 240, 272, 254}, {204, 241, 274, 255}, 162, 169, 221, 126,
-       {{1070, kStatic, nullptr, {"Profile:", "Profile:", "Profilo:", "Profil:"}},
-        {1036, kStatic, nullptr, SAME("")},
+       {{1070, kStatic, nullptr, {"Profile:", "Profile:", "Profilo:", "Profil:"}, RIGHT},
+        {1036, kStatic, nullptr, SAME(""), LEFT},
         {1066, kStatic, nullptr, {"1. Select an event", "1. Ereignis auswählen", "1. Selezionare un evento", "1. Välj en händelse"}},
-        {1042, kCombo, nullptr, NO_TEXT},
+        {1042, kCombo, nullptr, NO_TEXT, UNSORTED_LIST},
         {1068, kStatic, nullptr, {"2. Select how to be notified", "2. Art der Benachrichtigung auswählen", "2. Selezionare tipo di avviso", "2. Välj hur du vill bli meddelad"}},
-        {1043, kButton, nullptr, {"Play sound", "Ton abspielen", "Riproduci suono", "Spela ljud"}},
-        {1082, kButton, nullptr, {"Repeat", "Wiederholen", "Ripeti", "Repetera"}},
-        {1063, kCombo, nullptr, NO_TEXT},
+        {1043, kButton, nullptr, {"Play sound", "Ton abspielen", "Riproduci suono", "Spela ljud"}, CHECK_BOX},
+        {1082, kButton, nullptr, {"Repeat", "Wiederholen", "Ripeti", "Repetera"}, CHECK_BOX},
+        {1063, kCombo, nullptr, NO_TEXT, SORTED_LIST},
         {1064, kButton, nullptr, SAME(">")},
         {1065, kButton, nullptr, SAME("X")},
-        {1044, kButton, nullptr, {"Display message on the screen", "Nachricht auf dem Bildschirm anzeigen", "Mostra messaggio sullo schermo", "Visa meddelande på skärmen"}},
-        {1045, kButton, nullptr, {"Flash light", "Blinken", "Led lampeggiante", "Blinka"}},
-        {1046, kButton, nullptr, {"Vibrate", "Vibrieren", "Vibrazione", "Vibrera"}},
-        {1069, kStatic, nullptr, NO_TEXT},
-        {1067, kButton, nullptr, SAME("")}},
+        {1044, kButton, nullptr, {"Display message on the screen", "Nachricht auf dem Bildschirm anzeigen", "Mostra messaggio sullo schermo", "Visa meddelande på skärmen"}, CHECK_BOX},
+        {1045, kButton, nullptr, {"Flash light", "Blinken", "Led lampeggiante", "Blinka"}, CHECK_BOX},
+        {1046, kButton, nullptr, {"Vibrate", "Vibrieren", "Vibrazione", "Vibrera"}, CHECK_BOX},
+        {1069, kStatic, nullptr, NO_TEXT, BITMAP},
+        {1067, kButton, nullptr, SAME(""), GROUP_BOX}},
        {{1044, {"Display message", nullptr, nullptr, "Visa meddelande"}},
         {1070, {nullptr, "Profile", "Profilo", "Profil"}}}},
       {"selection options", {170, 248, 281, 262}, {213, 249, 282, 263}, 164, 169, 232, 114,
        {{1065, kStatic, nullptr, {"Selection Mode", "Auswahlmodus", "Modalità Selezione:", "Valläge:"}},
-        {1042, kCombo, nullptr, NO_TEXT},
+        {1042, kCombo, nullptr, NO_TEXT, UNSORTED_LIST},
         {1066, kStatic, nullptr, {"Available Button Skins", "Verfügbare Tastenmuster", "Interfacce disponibili:", "Tillgängliga knapputseenden:"}},
-        {40029, kCombo, nullptr, NO_TEXT},
+        {40029, kCombo, nullptr, NO_TEXT, SORTED_LIST},
         {1067, kStatic, nullptr, {"Preview", "Vorschau", "Anteprima", "Förhandsvisa"}},
-        {1086, kCombo, nullptr, NO_TEXT},
-        {1132, kButton, nullptr, SAME("")}, {1140, kButton, nullptr, SAME("")},
-        {1141, kButton, nullptr, SAME("")}, {1142, kButton, nullptr, SAME("")},
-        {1143, kButton, nullptr, SAME("")}, {1144, kButton, nullptr, SAME("")},
-        {1145, kButton, nullptr, SAME("")}, {1146, kButton, nullptr, SAME("")},
-        {1147, kButton, nullptr, SAME("")},
-        {1139, kButton, nullptr, SAME("Popup One Click Select")}},
+        {1086, kCombo, nullptr, NO_TEXT, UNSORTED_LIST},
+        {1132, kButton, nullptr, SAME(""), PUSH_LIKE_RADIO}, {1140, kButton, nullptr, SAME(""), PUSH_LIKE_RADIO},
+        {1141, kButton, nullptr, SAME(""), PUSH_LIKE_RADIO}, {1142, kButton, nullptr, SAME(""), PUSH_LIKE_RADIO},
+        {1143, kButton, nullptr, SAME(""), PUSH_LIKE_RADIO}, {1144, kButton, nullptr, SAME(""), PUSH_LIKE_RADIO},
+        {1145, kButton, nullptr, SAME(""), PUSH_LIKE_RADIO}, {1146, kButton, nullptr, SAME(""), PUSH_LIKE_RADIO},
+        {1147, kButton, nullptr, SAME(""), PUSH_LIKE_RADIO},
+        {1139, kButton, nullptr, SAME("Popup One Click Select"), CHECK_BOX}},
        {{1065, {nullptr, nullptr, nullptr, "Valläge"}},
         {1066, {nullptr, nullptr, nullptr, "Tillgängliga knapputseenden"}},
         {1067, {"Button Preview", nullptr, nullptr, nullptr}}}},
       {"ringtone location", {210, 244, 277, 258}, {211, 245, 278, 259}, 158, 169, 216, 83,
-       {{1065, kStatic, nullptr, {"Select the location for your custom ringtones.", "Speicherort für eigene Ruftöne wählen.", "Selezionare cartella contenente le suonerie.", "Välj sökväg till dina personliga ringsignaler."}},
-        {1066, kStatic, nullptr, {"Current:", "Aktuell:", "Attuale:", "Nuvarande:"}},
-        {1074, kStatic, nullptr, SAME("")},
-        {1067, kStatic, nullptr, {"Change to:", "Ändern in:", "Cambia in:", "Ändra till:"}},
-        {1076, kCombo, nullptr, NO_TEXT}, {1077, kEdit, nullptr, NO_TEXT}, kSipPrefControl},
+       {{1065, kStatic, nullptr, {"Select the location for your custom ringtones.", "Speicherort für eigene Ruftöne wählen.", "Selezionare cartella contenente le suonerie.", "Välj sökväg till dina personliga ringsignaler."}, CENTRED},
+        {1066, kStatic, nullptr, {"Current:", "Aktuell:", "Attuale:", "Nuvarande:"}, RIGHT},
+        {1074, kStatic, nullptr, SAME(""), LEFT},
+        {1067, kStatic, nullptr, {"Change to:", "Ändern in:", "Cambia in:", "Ändra till:"}, RIGHT},
+        {1076, kCombo, nullptr, NO_TEXT, UNSORTED_LIST}, {1077, kEdit, nullptr, NO_TEXT}, kSipPrefControl},
        {{1065, {nullptr, "Speicherort für eigene Ruftöne wählen:", nullptr, nullptr}}}},
       {"selection order", {214, 246, 279, 260}, {217, 247, 280, 261}, 164, 169, 161, 111,
        {{1065, kStatic, nullptr, {"Select profiles to use and their order...", "Aktive Profile und ihre Reihenfolge wählen...", "Selezionare i profili da usare e l'ordine...", "Välj profiler och deras ordning..."}},
-        {1087, kCombo, nullptr, NO_TEXT}, {1088, kCombo, nullptr, NO_TEXT},
-        {1089, kCombo, nullptr, NO_TEXT}, {1090, kCombo, nullptr, NO_TEXT},
-        {1091, kCombo, nullptr, NO_TEXT}},
+        {1087, kCombo, nullptr, NO_TEXT, SORTED_EDIT_LIST}, {1088, kCombo, nullptr, NO_TEXT, SORTED_EDIT_LIST},
+        {1089, kCombo, nullptr, NO_TEXT, SORTED_EDIT_LIST}, {1090, kCombo, nullptr, NO_TEXT, SORTED_EDIT_LIST},
+        {1091, kCombo, nullptr, NO_TEXT, SORTED_EDIT_LIST}},
        {}},
       {"auto-switch template", {218, 224, 270, 251}, {0, 0, 0, 0}, 164, 169, 164, 169,
        AutoSwitchControls(), {}},
@@ -174,9 +190,9 @@ const std::vector<Family>& OptionsFamilies() {
          {"Turning OFF Flight Mode requires your SIM PIN Number if using a PIN to secure your SIM Card ",
           "Abschaltung des Flugmodus erfordert die PIN-Nummer der SIM-Karte, wenn die Karte per PIN geschützt ist.",
           "Per disabilitare la Modalità Aereo bisogna inserire il PIN della SIM, se questa impostazione è attiva.",
-          "Om du använder PIN-kod för att säkra ditt SIM-kort kräver avstängning av \"flygplansläge\" att denna matas in."}},
-        {1066, kStatic, nullptr, {"Enter PIN:", "PIN eingeben:", "Inserire PIN:", "Mata in PIN:"}},
-        {1067, kStatic, nullptr, {"ReEnter PIN:", "PIN wiederholen:", "Re-inserire PIN:", "Upprepa PIN:"}},
+          "Om du använder PIN-kod för att säkra ditt SIM-kort kräver avstängning av \"flygplansläge\" att denna matas in."}, CENTRED},
+        {1066, kStatic, nullptr, {"Enter PIN:", "PIN eingeben:", "Inserire PIN:", "Mata in PIN:"}, RIGHT},
+        {1067, kStatic, nullptr, {"ReEnter PIN:", "PIN wiederholen:", "Re-inserire PIN:", "Upprepa PIN:"}, RIGHT},
         {1133, kEdit, nullptr, NO_TEXT}, {1134, kEdit, nullptr, NO_TEXT}, kSipPrefControl},
        {}},
   };
@@ -220,6 +236,7 @@ void CheckTemplate(const Family& family, int id, int language, bool landscape) {
     const DialogItem* item = dialog->Item(c.id);
     if (!item) continue;
     EXPECT_EQ(ClassOf(*item), ExpectedClass(c)) << "control " << c.id;
+    EXPECT_EQ(item->style & c.styleMask, c.styleValue) << "style of control " << c.id;
     const char* text = c.text[language];
     if (landscape)
       for (const LandscapeText& l : family.landscapeTexts)
