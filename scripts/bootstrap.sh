@@ -1,8 +1,10 @@
 #!/bin/sh
 # Installs the Debian packages the build needs when they are missing.
 set -eu
-PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libsqlite3-dev binutils-mingw-w64-x86-64"
+PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libsqlite3-dev"
 missing=""
+# windres of the mingw cross binutils compiles the resource scripts.
+PACKAGES="$PACKAGES binutils-mingw-w64-x86-64"
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
