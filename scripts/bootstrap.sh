@@ -3,6 +3,8 @@
 set -eu
 PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libsqlite3-dev libsodium-dev"
 missing=""
+# windres of the mingw cross binutils compiles the resource scripts.
+PACKAGES="$PACKAGES binutils-mingw-w64-x86-64"
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done

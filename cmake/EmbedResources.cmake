@@ -1,0 +1,18 @@
+# Writes OUT_FILE, a C++ source holding the bytes of RES_FILE as the module's
+# resources (see Resources.cmake). Run with cmake -P.
+file(READ ${RES_FILE} hex HEX)
+string(LENGTH "${hex}" hexLength)
+math(EXPR size "${hexLength} / 2")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+# Break the one long line every 16 bytes so that compilers and editors cope.
+string(REGEX REPLACE "((0x..,){16})" "\\1\n" bytes "${bytes}")
+file(WRITE ${OUT_FILE}.tmp
+"// Generated from ${RES_FILE}; do not edit.
+extern \"C\" const unsigned char trilune_module_resources[];
+extern \"C\" const unsigned long trilune_module_resources_size;
+extern \"C\" const unsigned char trilune_module_resources[] = {
+${bytes}
+};
+extern \"C\" const unsigned long trilune_module_resources_size = ${size}UL;
+")
+file(RENAME ${OUT_FILE}.tmp ${OUT_FILE})
