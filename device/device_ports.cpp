@@ -43,6 +43,8 @@ void DevicePorts::Attach(const std::string& folder, const std::u16string& module
     ports_.push_back(Install(MakeSimulatedClock(*device_), platform::InstallClock));
     ports_.push_back(Install(MakeSimulatedLocale(*device_), platform::InstallLocale));
     ports_.push_back(Install(MakeSimulatedWaveOut(*device_), platform::InstallWaveOut));
+    ports_.push_back(Install(MakeSimulatedNotifications(*device_), platform::InstallNotifications));
+    ports_.push_back(Install(MakeSimulatedCalendar(*device_), platform::InstallCalendar));
 }
 
 DevicePorts::~DevicePorts() {
@@ -52,4 +54,6 @@ DevicePorts::~DevicePorts() {
     platform::InstallClock(nullptr);
     platform::InstallLocale(nullptr);
     platform::InstallWaveOut(nullptr);
+    platform::InstallNotifications(nullptr);
+    platform::InstallCalendar(nullptr);
 }

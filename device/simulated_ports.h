@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/calendar.h"
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "platform/message_box.h"
+#include "platform/notifications.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/wave_out.h"
@@ -20,3 +22,5 @@ std::unique_ptr<platform::MessageBoxPort> MakeHeadlessMessageBoxes(Device& devic
 std::unique_ptr<platform::ClockPort> MakeSimulatedClock(Device& device);
 std::unique_ptr<platform::LocalePort> MakeSimulatedLocale(Device& device);
 std::unique_ptr<platform::WaveOutPort> MakeSimulatedWaveOut(Device& device);
+std::unique_ptr<platform::NotificationsPort> MakeSimulatedNotifications(Device& device);
+std::unique_ptr<platform::CalendarPort> MakeSimulatedCalendar(Device& device);

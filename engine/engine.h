@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/wstring.h"
+#include "platform/types.h"
 
 // Performs the command given as the whole command-line text.
 void RunCommand(const WString& argument);
@@ -39,3 +40,6 @@ void ApplyInCallVolume(const WString& profile);
 // rescan after an appointment has ended.
 void ScheduleEntry(const WString& entry);
 void RescanCalendar();
+
+// Replaces timetable entry `entry`'s pending run with one at `time`.
+void RegisterEntryRun(const platform::SYSTEMTIME& time, const WString& entry);

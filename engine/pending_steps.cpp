@@ -8,5 +8,3 @@ void ApplyNotificationOptions(const WString&) {}
 void SetBluetoothMode(std::uint32_t) {}
 void ApplyFlightMode(const WString&) {}
 void ApplyInCallVolume(const WString&) {}
-void ScheduleEntry(const WString&) {}
-void RescanCalendar() {}

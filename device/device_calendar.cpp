@@ -1,0 +1,390 @@
+#include "device/device_calendar.h"
+
+#include <libical/ical.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "device/device.h"
+#include "device/device_clock.h"
+#include "platform/calendar.h"
+
+using platform::FILETIME;
+using platform::SYSTEMTIME;
+
+namespace {
+
+// Recurrence steps one event may take to reach its current occurrence, and
+// all events of one calendar together: a rule that would need more (every
+// minute since years, a huge count) stops there instead of holding the
+// scan up.
+constexpr int kStepsPerEvent = 20000;
+constexpr int kStepsPerCalendar = 400000;
+
+icalcomponent* Component(icalcomponent_impl* event) { return event; }
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+// The last line that is not blank, without its line end.
+std::string LastLine(const std::string& text) {
+    std::size_t end = text.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos) return "";
+    std::size_t start = text.rfind('\n', end);
+    start = start == std::string::npos ? 0 : start + 1;
+    return text.substr(start, end - start + 1);
+}
+
+bool EqualsIgnoringCase(const std::string& a, const char* b) {
+    std::size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+SYSTEMTIME Fields(int year, int month, int day, int hour, int minute, int second) {
+    SYSTEMTIME t;
+    t.wYear = static_cast<platform::WORD>(year);
+    t.wMonth = static_cast<platform::WORD>(month);
+    t.wDay = static_cast<platform::WORD>(day);
+    t.wHour = static_cast<platform::WORD>(hour);
+    t.wMinute = static_cast<platform::WORD>(minute);
+    t.wSecond = static_cast<platform::WORD>(second > 59 ? 59 : second);
+    return t;
+}
+
+// A time of the file as the device's local time.
+std::optional<FILETIME> LocalFileTime(const icaltimetype& t) {
+    if (icaltime_is_null_time(t) || !icaltime_is_valid_time(t)) return std::nullopt;
+    SYSTEMTIME local;
+    if (t.is_date) {
+        local = Fields(t.year, t.month, t.day, 0, 0, 0);
+    } else if (t.zone == nullptr) {
+        local = Fields(t.year, t.month, t.day, t.hour, t.minute, t.second);
+    } else {
+        time_t instant = icaltime_as_timet_with_zone(t, t.zone);
+        tm fields{};
+        if (!localtime_r(&instant, &fields)) return std::nullopt;
+        local = Fields(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min,
+                       fields.tm_sec);
+    }
+    return ToFileTime(local);
+}
+
+// A local file time as a time of the zone (or floating form) of `like`,
+// for starting a recurrence near it.
+icaltimetype InZoneOf(FILETIME local, const icaltimetype& like) {
+    auto fields = ToSystemTime(local);
+    if (!fields) return icaltime_null_time();
+    icaltimetype t = icaltime_null_time();
+    if (like.zone == nullptr || like.is_date) {
+        t.year = fields->wYear;
+        t.month = fields->wMonth;
+        t.day = fields->wDay;
+        if (!like.is_date) {
+            t.hour = fields->wHour;
+            t.minute = fields->wMinute;
+            t.second = fields->wSecond;
+        }
+        t.is_date = like.is_date;
+        t.zone = like.zone;
+        return t;
+    }
+    tm host{};
+    host.tm_year = fields->wYear - 1900;
+    host.tm_mon = fields->wMonth - 1;
+    host.tm_mday = fields->wDay;
+    host.tm_hour = fields->wHour;
+    host.tm_min = fields->wMinute;
+    host.tm_sec = fields->wSecond;
+    host.tm_isdst = -1;
+    time_t instant = mktime(&host);
+    if (instant == static_cast<time_t>(-1)) return icaltime_null_time();
+    return icaltime_from_timet_with_zone(instant, 0, like.zone);
+}
+
+struct EventTimes {
+    icaltimetype start;
+    FILETIME startTime = 0;
+    FILETIME length = 0;
+};
+
+std::optional<EventTimes> MasterTimes(icalcomponent* event) {
+    EventTimes times;
+    times.start = icalcomponent_get_dtstart(event);
+    auto start = LocalFileTime(times.start);
+    if (!start) return std::nullopt;
+    times.startTime = *start;
+    std::optional<FILETIME> end;
+    if (icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
+        end = LocalFileTime(icalcomponent_get_dtend(event));
+    } else if (icalproperty* duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
+        int seconds = icaldurationtype_as_int(icalproperty_get_duration(duration));
+        if (seconds > 0) end = *start + static_cast<FILETIME>(seconds) * 10000000ULL;
+    } else if (times.start.is_date) {
+        end = *start + platform::kFileTimeDay;  // an all-day event without an end lasts its day
+    }
+    // Without an end, or with one before the start, the event is a moment.
+    times.length = end && *end > *start ? *end - *start : 0;
+    return times;
+}
+
+std::set<FILETIME> ExcludedStarts(icalcomponent* event) {
+    std::set<FILETIME> excluded;
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
+        icaltimetype t = icalproperty_get_exdate(p);
+        // The zone of an EXDATE comes from its TZID parameter, which the
+        // bare value does not carry; take the event's start zone for it.
+        if (!t.zone && !icaltime_is_utc(t)) {
+            icaltimetype start = icalcomponent_get_dtstart(event);
+            if (start.zone) t.zone = start.zone;
+        }
+        if (auto local = LocalFileTime(t)) excluded.insert(*local);
+    }
+    return excluded;
+}
+
+void CollectEvents(icalcomponent* calendar, std::vector<icalcomponent_impl*>* events) {
+    for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+        events->push_back(c);
+    }
+}
+
+}  // namespace
+
+std::string CalendarFilePath(const Device& device) { return device.Folder() + "/calendar.ics"; }
+
+std::unique_ptr<DeviceCalendar> DeviceCalendar::Open(const Device& device, std::string* error) {
+    std::string path = CalendarFilePath(device);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec) return FromText("", error);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        *error = "cannot read " + path;
+        return nullptr;
+    }
+    return FromText(text.str(), error);
+}
+
+std::unique_ptr<DeviceCalendar> DeviceCalendar::FromText(const std::string& text, std::string* error) {
+    std::unique_ptr<DeviceCalendar> calendar(new DeviceCalendar());
+    calendar->budget_ = kStepsPerCalendar;
+    if (IsBlank(text)) return calendar;
+    if (text.find('\0') != std::string::npos) {
+        *error = "the calendar is not iCalendar text";
+        return nullptr;
+    }
+    // libical takes what it can of a file that is cut short; a calendar
+    // that does not end is not taken at all.
+    if (!EqualsIgnoringCase(LastLine(text), "END:VCALENDAR")) {
+        *error = "the calendar does not end with END:VCALENDAR (not iCalendar, or cut short)";
+        return nullptr;
+    }
+    icalcomponent* root = icalparser_parse_string(text.c_str());
+    icalerror_clear_errno();
+    if (!root) {
+        *error = "the calendar is not iCalendar";
+        return nullptr;
+    }
+    calendar->root_ = root;
+    if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) {
+        CollectEvents(root, &calendar->events_);
+    } else if (icalcomponent_isa(root) == ICAL_XROOT_COMPONENT) {
+        for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT); c;
+             c = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT)) {
+            CollectEvents(c, &calendar->events_);
+        }
+    } else {
+        *error = "the calendar is not iCalendar (no VCALENDAR)";
+        return nullptr;
+    }
+    return calendar;
+}
+
+DeviceCalendar::~DeviceCalendar() {
+    if (root_) icalcomponent_free(root_);
+}
+
+std::optional<AppointmentTimes> DeviceCalendar::Times(int item, FILETIME now) {
+    if (item < 0 || item >= Count()) return std::nullopt;
+    icalcomponent* event = Component(events_[item]);
+    auto master = MasterTimes(event);
+    if (!master) return std::nullopt;
+    FILETIME start = master->startTime;
+
+    icalproperty* rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+    if (rule && start + master->length <= now) {
+        icalrecurrencetype recurrence = icalproperty_get_rrule(rule);
+        if (icalrecur_iterator* it = icalrecur_iterator_new(recurrence, master->start)) {
+            // Without a count the rule can be entered near now rather than
+            // walked from its first occurrence.
+            FILETIME lead = master->length + 2 * platform::kFileTimeDay;
+            if (recurrence.count == 0 && now > start + lead) {
+                icaltimetype near = InZoneOf(now - lead, master->start);
+                if (!icaltime_is_null_time(near)) icalrecur_iterator_set_start(it, near);
+            }
+            std::set<FILETIME> excluded = ExcludedStarts(event);
+            int steps = 0;
+            for (;;) {
+                if (steps++ >= kStepsPerEvent || budget_ <= 0) break;
+                --budget_;
+                icaltimetype next = icalrecur_iterator_next(it);
+                if (icaltime_is_null_time(next)) break;
+                auto occurrence = LocalFileTime(next);
+                if (!occurrence || excluded.count(*occurrence)) continue;
+                start = *occurrence;
+                if (start + master->length > now) break;
+            }
+            icalrecur_iterator_free(it);
+        }
+        icalerror_clear_errno();
+    }
+    auto startFields = ToSystemTime(start);
+    auto endFields = ToSystemTime(start + master->length);
+    if (!startFields || !endFields) return std::nullopt;
+    return AppointmentTimes{*startFields, *endFields};
+}
+
+long DeviceCalendar::BusyStatus(int item) const {
+    if (item < 0 || item >= Count()) return platform::olBusy;
+    icalcomponent* event = Component(events_[item]);
+    // Calendar programs that know more than opaque and transparent say so
+    // in their own property; it wins.
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_X_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_X_PROPERTY)) {
+        const char* name = icalproperty_get_x_name(p);
+        if (!name || strcasecmp(name, "X-MICROSOFT-CDO-BUSYSTATUS") != 0) continue;
+        const char* value = icalproperty_get_x(p);
+        if (!value) break;
+        if (strcasecmp(value, "FREE") == 0) return platform::olFree;
+        if (strcasecmp(value, "TENTATIVE") == 0) return platform::olTentative;
+        if (strcasecmp(value, "OOF") == 0) return platform::olOutOfOffice;
+        if (strcasecmp(value, "BUSY") == 0) return platform::olBusy;
+        break;
+    }
+    icalproperty* transp = icalcomponent_get_first_property(event, ICAL_TRANSP_PROPERTY);
+    if (transp && icalproperty_get_transp(transp) == ICAL_TRANSP_TRANSPARENT) return platform::olFree;
+    return platform::olBusy;  // opaque is what an event is unless it says otherwise
+}
+
+long DeviceCalendar::MeetingStatus(int item) const {
+    if (item < 0 || item >= Count()) return platform::olNonMeeting;
+    icalcomponent* event = Component(events_[item]);
+    bool meeting = icalcomponent_get_first_property(event, ICAL_ATTENDEE_PROPERTY) ||
+                   icalcomponent_get_first_property(event, ICAL_ORGANIZER_PROPERTY);
+    return meeting ? platform::olMeeting : platform::olNonMeeting;
+}
+
+std::string DeviceCalendar::Categories(int item) const {
+    if (item < 0 || item >= Count()) return "";
+    icalcomponent* event = Component(events_[item]);
+    std::string joined;
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_CATEGORIES_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_CATEGORIES_PROPERTY)) {
+        const char* value = icalproperty_get_categories(p);
+        if (!value) continue;
+        // One property may list several, separated by commas.
+        std::string list = value;
+        std::size_t from = 0;
+        while (from <= list.size()) {
+            std::size_t comma = list.find(',', from);
+            std::string one = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            if (!one.empty()) joined += (joined.empty() ? "" : ", ") + one;
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+    }
+    return joined;
+}
+
+std::string DeviceCalendar::Summary(int item) const {
+    if (item < 0 || item >= Count()) return "";
+    const char* summary = icalcomponent_get_summary(Component(events_[item]));
+    return summary ? summary : "";
+}
+
+std::string DeviceCalendar::WithEvent(const NewEvent& event) const {
+    icalcomponent* calendar = nullptr;
+    icalcomponent* target = nullptr;
+    if (root_) {
+        calendar = icalcomponent_new_clone(root_);
+        target = icalcomponent_isa(calendar) == ICAL_VCALENDAR_COMPONENT
+                     ? calendar
+                     : icalcomponent_get_first_component(calendar, ICAL_VCALENDAR_COMPONENT);
+    }
+    if (!target) {
+        if (calendar) icalcomponent_free(calendar);
+        calendar = icalcomponent_new_vcalendar();
+        icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
+        icalcomponent_add_property(calendar, icalproperty_new_prodid("-//Trilune-Pro//trilune-device//EN"));
+        target = calendar;
+    }
+    auto floating = [](const SYSTEMTIME& t) {
+        icaltimetype v = icaltime_null_time();
+        v.year = t.wYear;
+        v.month = t.wMonth;
+        v.day = t.wDay;
+        v.hour = t.wHour;
+        v.minute = t.wMinute;
+        v.second = t.wSecond;
+        return v;
+    };
+    static unsigned serial = 0;
+    char uid[96];
+    std::snprintf(uid, sizeof uid, "%ld-%d-%u@trilune-device", static_cast<long>(std::time(nullptr)),
+                  static_cast<int>(getpid()), ++serial);
+    icalcomponent* vevent = icalcomponent_new_vevent();
+    icalcomponent_add_property(vevent, icalproperty_new_uid(uid));
+    icalcomponent_add_property(vevent, icalproperty_new_dtstamp(icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())));
+    icalcomponent_add_property(vevent, icalproperty_new_dtstart(floating(event.start)));
+    icalcomponent_add_property(vevent, icalproperty_new_dtend(floating(event.end)));
+    if (!event.summary.empty()) icalcomponent_add_property(vevent, icalproperty_new_summary(event.summary.c_str()));
+    icalcomponent_add_property(vevent,
+                               icalproperty_new_transp(event.busy ? ICAL_TRANSP_OPAQUE : ICAL_TRANSP_TRANSPARENT));
+    for (const std::string& category : event.categories) {
+        icalcomponent_add_property(vevent, icalproperty_new_categories(category.c_str()));
+    }
+    if (event.meeting) icalcomponent_add_property(vevent, icalproperty_new_organizer("mailto:organizer@device.invalid"));
+    icalcomponent_add_component(target, vevent);
+    char* text = icalcomponent_as_ical_string_r(calendar);
+    std::string result = text ? text : "";
+    free(text);
+    icalcomponent_free(calendar);
+    return result;
+}
+
+bool WriteCalendarFile(const Device& device, const std::string& text, std::string* error) {
+    std::string path = CalendarFilePath(device);
+    std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            *error = "cannot write " + temporary;
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        *error = "cannot replace " + path + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
