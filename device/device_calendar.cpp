@@ -142,15 +142,15 @@ std::optional<EventTimes> MasterTimes(icalcomponent* event) {
 
 std::set<FILETIME> ExcludedStarts(icalcomponent* event) {
     std::set<FILETIME> excluded;
+    // The zone of an EXDATE comes from its TZID parameter, which the bare
+    // value does not carry; the event's start zone stands for it. (Asked
+    // before the loop: the component has one property cursor, which this
+    // question would move.)
+    const icaltimezone* startZone = icalcomponent_get_dtstart(event).zone;
     for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
          p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
         icaltimetype t = icalproperty_get_exdate(p);
-        // The zone of an EXDATE comes from its TZID parameter, which the
-        // bare value does not carry; take the event's start zone for it.
-        if (!t.zone && !icaltime_is_utc(t)) {
-            icaltimetype start = icalcomponent_get_dtstart(event);
-            if (start.zone) t.zone = start.zone;
-        }
+        if (!t.zone && !t.is_date && icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER)) t.zone = startZone;
         if (auto local = LocalFileTime(t)) excluded.insert(*local);
     }
     return excluded;
