@@ -93,7 +93,7 @@ bool Triggers(const TriggerSettings& triggers, PoomObject appointment) {
     if (!triggers.category.IsEmpty()) {
         WideText categories;
         if (SUCCEEDED(poom.Categories(appointment, &categories)) &&
-            WString(categories).Contains(triggers.category.View())) {
+            categories.find(triggers.category.View()) != WideText::npos) {
             return true;
         }
     }

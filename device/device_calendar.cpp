@@ -120,17 +120,18 @@ struct EventTimes {
     FILETIME length = 0;
 };
 
-std::optional<EventTimes> MasterTimes(icalcomponent* event) {
+std::optional<EventTimes> MasterTimes(icalcomponent* event, const DeviceCalendar::Facts& facts) {
+    if (!facts.start) return std::nullopt;
     EventTimes times;
-    times.start = icalcomponent_get_dtstart(event);
+    times.start = icalproperty_get_datetime_with_component(facts.start, event);
     auto start = LocalFileTime(times.start);
     if (!start) return std::nullopt;
     times.startTime = *start;
     std::optional<FILETIME> end;
-    if (icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
-        end = LocalFileTime(icalcomponent_get_dtend(event));
-    } else if (icalproperty* duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
-        int seconds = icaldurationtype_as_int(icalproperty_get_duration(duration));
+    if (facts.end) {
+        end = LocalFileTime(icalproperty_get_datetime_with_component(facts.end, event));
+    } else if (facts.duration) {
+        int seconds = icaldurationtype_as_int(icalproperty_get_duration(facts.duration));
         if (seconds > 0) end = *start + static_cast<FILETIME>(seconds) * 10000000ULL;
     } else if (times.start.is_date) {
         end = *start + platform::kFileTimeDay;  // an all-day event without an end lasts its day
@@ -138,6 +139,19 @@ std::optional<EventTimes> MasterTimes(icalcomponent* event) {
     // Without an end, or with one before the start, the event is a moment.
     times.length = end && *end > *start ? *end - *start : 0;
     return times;
+}
+
+long BusyStatusOf(icalproperty* p) {
+    if (icalproperty_isa(p) == ICAL_TRANSP_PROPERTY) {
+        return icalproperty_get_transp(p) == ICAL_TRANSP_TRANSPARENT ? platform::olFree : platform::olBusy;
+    }
+    const char* value = icalproperty_get_x(p);
+    if (!value) return -1;
+    if (strcasecmp(value, "FREE") == 0) return platform::olFree;
+    if (strcasecmp(value, "TENTATIVE") == 0) return platform::olTentative;
+    if (strcasecmp(value, "OOF") == 0) return platform::olOutOfOffice;
+    if (strcasecmp(value, "BUSY") == 0) return platform::olBusy;
+    return -1;
 }
 
 std::set<FILETIME> ExcludedStarts(icalcomponent* event) {
@@ -213,6 +227,7 @@ std::unique_ptr<DeviceCalendar> DeviceCalendar::FromText(const std::string& text
         *error = "the calendar is not iCalendar (no VCALENDAR)";
         return nullptr;
     }
+    calendar->facts_.resize(calendar->events_.size());
     return calendar;
 }
 
@@ -223,11 +238,12 @@ DeviceCalendar::~DeviceCalendar() {
 std::optional<AppointmentTimes> DeviceCalendar::Times(int item, FILETIME now) {
     if (item < 0 || item >= Count()) return std::nullopt;
     icalcomponent* event = Component(events_[item]);
-    auto master = MasterTimes(event);
+    const Facts& facts = FactsOf(item);
+    auto master = MasterTimes(event, facts);
     if (!master) return std::nullopt;
     FILETIME start = master->startTime;
 
-    icalproperty* rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+    icalproperty* rule = facts.rule;
     if (rule && start + master->length <= now) {
         icalrecurrencetype recurrence = icalproperty_get_rrule(rule);
         if (icalrecur_iterator* it = icalrecur_iterator_new(recurrence, master->start)) {
@@ -260,52 +276,71 @@ std::optional<AppointmentTimes> DeviceCalendar::Times(int item, FILETIME now) {
     return AppointmentTimes{*startFields, *endFields};
 }
 
+// One walk over the event's properties finds everything the appointment
+// model asks for; a calendar of thousands of events is walked once per
+// session, not once per question.
+const DeviceCalendar::Facts& DeviceCalendar::FactsOf(int item) const {
+    Facts& facts = facts_[static_cast<std::size_t>(item)];
+    if (facts.known) return facts;
+    facts.known = true;
+    facts.firstCategory = categories_.size();
+    long transparency = -1, busyStatus = -1;
+    icalcomponent* event = Component(events_[item]);
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
+        switch (icalproperty_isa(p)) {
+            case ICAL_DTSTART_PROPERTY: if (!facts.start) facts.start = p; break;
+            case ICAL_DTEND_PROPERTY: if (!facts.end) facts.end = p; break;
+            case ICAL_DURATION_PROPERTY: if (!facts.duration) facts.duration = p; break;
+            case ICAL_RRULE_PROPERTY: if (!facts.rule) facts.rule = p; break;
+            case ICAL_ATTENDEE_PROPERTY:
+            case ICAL_ORGANIZER_PROPERTY: facts.meeting = true; break;
+            case ICAL_CATEGORIES_PROPERTY: categories_.push_back(p); break;
+            case ICAL_TRANSP_PROPERTY: if (transparency < 0) transparency = BusyStatusOf(p); break;
+            case ICAL_X_PROPERTY: {
+                // Calendar programs that know more than opaque and
+                // transparent say so in their own property; it wins.
+                const char* name = icalproperty_get_x_name(p);
+                if (busyStatus < 0 && name && strcasecmp(name, "X-MICROSOFT-CDO-BUSYSTATUS") == 0) {
+                    busyStatus = BusyStatusOf(p);
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    facts.categoryCount = categories_.size() - facts.firstCategory;
+    // Opaque is what an event is unless it says otherwise.
+    facts.busyStatus = busyStatus >= 0 ? busyStatus : transparency >= 0 ? transparency : platform::olBusy;
+    return facts;
+}
+
 long DeviceCalendar::BusyStatus(int item) const {
     if (item < 0 || item >= Count()) return platform::olBusy;
-    icalcomponent* event = Component(events_[item]);
-    // Calendar programs that know more than opaque and transparent say so
-    // in their own property; it wins.
-    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_X_PROPERTY); p;
-         p = icalcomponent_get_next_property(event, ICAL_X_PROPERTY)) {
-        const char* name = icalproperty_get_x_name(p);
-        if (!name || strcasecmp(name, "X-MICROSOFT-CDO-BUSYSTATUS") != 0) continue;
-        const char* value = icalproperty_get_x(p);
-        if (!value) break;
-        if (strcasecmp(value, "FREE") == 0) return platform::olFree;
-        if (strcasecmp(value, "TENTATIVE") == 0) return platform::olTentative;
-        if (strcasecmp(value, "OOF") == 0) return platform::olOutOfOffice;
-        if (strcasecmp(value, "BUSY") == 0) return platform::olBusy;
-        break;
-    }
-    icalproperty* transp = icalcomponent_get_first_property(event, ICAL_TRANSP_PROPERTY);
-    if (transp && icalproperty_get_transp(transp) == ICAL_TRANSP_TRANSPARENT) return platform::olFree;
-    return platform::olBusy;  // opaque is what an event is unless it says otherwise
+    return FactsOf(item).busyStatus;
 }
 
 long DeviceCalendar::MeetingStatus(int item) const {
     if (item < 0 || item >= Count()) return platform::olNonMeeting;
-    icalcomponent* event = Component(events_[item]);
-    bool meeting = icalcomponent_get_first_property(event, ICAL_ATTENDEE_PROPERTY) ||
-                   icalcomponent_get_first_property(event, ICAL_ORGANIZER_PROPERTY);
-    return meeting ? platform::olMeeting : platform::olNonMeeting;
+    return FactsOf(item).meeting ? platform::olMeeting : platform::olNonMeeting;
 }
 
 std::string DeviceCalendar::Categories(int item) const {
     if (item < 0 || item >= Count()) return "";
-    icalcomponent* event = Component(events_[item]);
+    const Facts& facts = FactsOf(item);
     std::string joined;
-    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_CATEGORIES_PROPERTY); p;
-         p = icalcomponent_get_next_property(event, ICAL_CATEGORIES_PROPERTY)) {
-        const char* value = icalproperty_get_categories(p);
+    for (std::size_t i = 0; i < facts.categoryCount; ++i) {
+        const char* value = icalproperty_get_categories(categories_[facts.firstCategory + i]);
         if (!value) continue;
         // One property may list several, separated by commas.
-        std::string list = value;
-        std::size_t from = 0;
-        while (from <= list.size()) {
-            std::size_t comma = list.find(',', from);
-            std::string one = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-            if (!one.empty()) joined += (joined.empty() ? "" : ", ") + one;
-            if (comma == std::string::npos) break;
+        for (const char* from = value;;) {
+            const char* comma = std::strchr(from, ',');
+            std::size_t length = comma ? static_cast<std::size_t>(comma - from) : std::strlen(from);
+            if (length > 0) {
+                if (!joined.empty()) joined += ", ";
+                joined.append(from, length);
+            }
+            if (!comma) break;
             from = comma + 1;
         }
     }

@@ -18,6 +18,7 @@
 
 class Device;
 struct icalcomponent_impl;
+struct icalproperty_impl;
 
 std::string CalendarFilePath(const Device& device);
 
@@ -60,10 +61,27 @@ public:
     };
     std::string WithEvent(const NewEvent& event) const;
 
+    // What one walk over an event's properties found.
+    struct Facts {
+        bool known = false;
+        bool meeting = false;
+        long busyStatus = 2;
+        icalproperty_impl* start = nullptr;
+        icalproperty_impl* end = nullptr;
+        icalproperty_impl* duration = nullptr;
+        icalproperty_impl* rule = nullptr;
+        std::size_t firstCategory = 0;  // in categories_
+        std::size_t categoryCount = 0;
+    };
+
 private:
     DeviceCalendar() = default;
+    const Facts& FactsOf(int item) const;
+
     icalcomponent_impl* root_ = nullptr;
     std::vector<icalcomponent_impl*> events_;
+    mutable std::vector<Facts> facts_;
+    mutable std::vector<icalproperty_impl*> categories_;
     int budget_ = 0;  // recurrence steps left for this calendar
 };
 

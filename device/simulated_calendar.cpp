@@ -4,6 +4,7 @@
 // the calendar folder (9) and its appointments' Start, End, BusyStatus,
 // MeetingStatus and Categories; every other folder fails.
 #include <map>
+#include <vector>
 
 #include "common/wstring.h"
 #include "device/device.h"
@@ -29,7 +30,7 @@ public:
     HRESULT CoCreateInstance(const GUID& classId, DWORD, const GUID& interfaceId, PoomObject* application) override {
         if (initialized_ == 0) return CO_E_NOTINITIALIZED;
         if (!(classId == CLSID_Application) || !(interfaceId == IID_IPOutlookApp)) return E_FAIL;
-        *application = New(Kind::Application, 0);
+        *application = New(Kind::Application);
         return S_OK;
     }
     HRESULT Logon(PoomObject application, HWND) override {
@@ -41,21 +42,23 @@ public:
         now.wSecond = 0;
         now.wMilliseconds = 0;
         now_ = ToFileTime(now).value_or(0);
+        times_.assign(static_cast<std::size_t>(calendar_->Count()), Times{});
         return S_OK;
     }
     HRESULT Logoff(PoomObject application) override {
         if (!Is(application, Kind::Application) || !calendar_) return E_FAIL;
         calendar_.reset();
+        times_.clear();
         return S_OK;
     }
     HRESULT GetDefaultFolder(PoomObject application, int folderId, PoomObject* folder) override {
         if (!Is(application, Kind::Application) || !calendar_ || folderId != olFolderCalendar) return E_FAIL;
-        *folder = New(Kind::Folder, 0);
+        *folder = New(Kind::Folder);
         return S_OK;
     }
     HRESULT Items(PoomObject folder, PoomObject* items) override {
         if (!Is(folder, Kind::Folder) || !calendar_) return E_FAIL;
-        *items = New(Kind::Items, 0);
+        *items = New(Kind::Items);
         return S_OK;
     }
     HRESULT Count(PoomObject items, int* count) override {
@@ -65,66 +68,71 @@ public:
     }
     HRESULT Item(PoomObject items, int index, PoomObject* appointment) override {
         if (!Is(items, Kind::Items) || !calendar_ || index < 1 || index > calendar_->Count()) return E_INVALIDARG;
-        *appointment = New(Kind::Appointment, index - 1);
+        *appointment = kFirstAppointment + static_cast<PoomObject>(index - 1);
         return S_OK;
     }
     HRESULT Start(PoomObject appointment, DATE* start) override { return Date(appointment, true, start); }
     HRESULT End(PoomObject appointment, DATE* end) override { return Date(appointment, false, end); }
     HRESULT BusyStatus(PoomObject appointment, long* status) override {
-        Object* object = Appointment(appointment);
-        if (!object) return E_INVALIDARG;
-        *status = calendar_->BusyStatus(object->item);
+        int item = Appointment(appointment);
+        if (item < 0) return E_INVALIDARG;
+        *status = calendar_->BusyStatus(item);
         return S_OK;
     }
     HRESULT MeetingStatus(PoomObject appointment, long* status) override {
-        Object* object = Appointment(appointment);
-        if (!object) return E_INVALIDARG;
-        *status = calendar_->MeetingStatus(object->item);
+        int item = Appointment(appointment);
+        if (item < 0) return E_INVALIDARG;
+        *status = calendar_->MeetingStatus(item);
         return S_OK;
     }
     HRESULT Categories(PoomObject appointment, WideText* categories) override {
-        Object* object = Appointment(appointment);
-        if (!object) return E_INVALIDARG;
-        *categories = FromUtf8(calendar_->Categories(object->item));
+        int item = Appointment(appointment);
+        if (item < 0) return E_INVALIDARG;
+        *categories = FromUtf8(calendar_->Categories(item));
         return S_OK;
     }
-    void Release(PoomObject object) override { objects_.erase(object); }
+    // Appointments are numbered by their place in the calendar and hold
+    // nothing to give back.
+    void Release(PoomObject object) override {
+        if (object < kFirstAppointment) objects_.erase(object);
+    }
 
 private:
-    enum class Kind { Application, Folder, Items, Appointment };
-    struct Object {
-        Kind kind;
-        int item;
-        bool timed = false;
-        bool hasTimes = false;
+    enum class Kind { Application, Folder, Items };
+    struct Times {
+        bool known = false;
+        bool dated = false;
         AppointmentTimes times{};
     };
+    // Object numbers from here on are appointments, by item.
+    static constexpr PoomObject kFirstAppointment = 0x10000000;
 
-    PoomObject New(Kind kind, int item) {
+    PoomObject New(Kind kind) {
         PoomObject id = nextObject_++;
-        objects_[id] = Object{kind, item};
+        objects_[id] = kind;
         return id;
     }
     bool Is(PoomObject id, Kind kind) const {
         auto found = objects_.find(id);
-        return found != objects_.end() && found->second.kind == kind;
+        return found != objects_.end() && found->second == kind;
     }
-    Object* Appointment(PoomObject id) {
-        auto found = objects_.find(id);
-        if (found == objects_.end() || found->second.kind != Kind::Appointment || !calendar_) return nullptr;
-        return &found->second;
+    // The item of an appointment object, -1 for anything else.
+    int Appointment(PoomObject id) const {
+        if (!calendar_ || id < kFirstAppointment || id - kFirstAppointment >= times_.size()) return -1;
+        return static_cast<int>(id - kFirstAppointment);
     }
     HRESULT Date(PoomObject appointment, bool start, DATE* date) {
-        Object* object = Appointment(appointment);
-        if (!object) return E_INVALIDARG;
-        if (!object->timed) {
-            object->timed = true;
-            auto times = calendar_->Times(object->item, now_);
-            object->hasTimes = times.has_value();
-            if (times) object->times = *times;
+        int item = Appointment(appointment);
+        if (item < 0) return E_INVALIDARG;
+        Times& cached = times_[static_cast<std::size_t>(item)];
+        if (!cached.known) {
+            cached.known = true;
+            auto times = calendar_->Times(item, now_);
+            cached.dated = times.has_value();
+            if (times) cached.times = *times;
         }
-        if (!object->hasTimes) return E_FAIL;
-        auto value = ToVariantDate(start ? object->times.start : object->times.end);
+        if (!cached.dated) return E_FAIL;
+        auto value = ToVariantDate(start ? cached.times.start : cached.times.end);
         if (!value) return E_FAIL;
         *date = *value;
         return S_OK;
@@ -134,7 +142,8 @@ private:
     int initialized_ = 0;
     std::unique_ptr<DeviceCalendar> calendar_;
     FILETIME now_ = 0;
-    std::map<PoomObject, Object> objects_;
+    std::vector<Times> times_;
+    std::map<PoomObject, Kind> objects_;
     PoomObject nextObject_ = 1;
 };
 

@@ -36,8 +36,12 @@ int Clock(const std::string& folder, const CliArgs& args) {
         Expect(args.size() == 2, "clock set \"YYYY-MM-DD HH:MM[:SS]\"");
         auto time = ParseDeviceTime(args[1]);
         if (!time) Usage("bad time: " + args[1] + " (YYYY-MM-DD HH:MM[:SS])");
-        auto now = ToFileTime(DeviceLocalTime(*device));
-        if (!DeviceClockFollowsHost(*device) && now && *ToFileTime(*time) > *now) {
+        platform::SYSTEMTIME current = DeviceLocalTime(*device);
+        current.wMilliseconds = 0;
+        auto now = ToFileTime(current);
+        if (now && *ToFileTime(*time) > *now) {
+            // A clock that follows the host stops where it stands, then moves.
+            if (DeviceClockFollowsHost(*device) && !SetDeviceClock(*device, current)) Die(1, "cannot set the clock");
             MoveClockTo(*device, *time);
         } else if (!SetDeviceClock(*device, *time)) {
             Die(1, "cannot set the clock");
@@ -70,9 +74,9 @@ int Clock(const std::string& folder, const CliArgs& args) {
 }  // namespace
 
 TRILUNE_CLI_COMMAND(Clock, "clock", 40, R"(  clock show               YYYY-MM-DD HH:MM:SS (follow|set)
-  clock set "YYYY-MM-DD HH:MM[:SS]"   stop the clock at that time; moving a
-                           set clock forward fires the runs that fall due, as
-                           clock advance does
+  clock set "YYYY-MM-DD HH:MM[:SS]"   stop the clock at that time; moving the
+                           clock forward fires the runs that fall due, as
+                           clock advance does; moving it back fires nothing
   clock follow             let the clock follow the host's local time
   clock advance DURATION   move the clock on by DURATION (NUMBER UNIT pairs,
                            units w d h m s: 90s, 15m, 1h30m, 2d, 3w) and fire
