@@ -255,6 +255,9 @@ std::optional<AppointmentTimes> DeviceCalendar::Times(int item, FILETIME now) {
                 if (!icaltime_is_null_time(near)) icalrecur_iterator_set_start(it, near);
             }
             std::set<FILETIME> excluded = ExcludedStarts(event);
+            if (const char* uid = icalcomponent_get_uid(event)) {
+                for (FILETIME replaced : Replaced(uid)) excluded.insert(replaced);
+            }
             int steps = 0;
             for (;;) {
                 if (steps++ >= kStepsPerEvent || budget_ <= 0) break;
@@ -313,6 +316,23 @@ const DeviceCalendar::Facts& DeviceCalendar::FactsOf(int item) const {
     // Opaque is what an event is unless it says otherwise.
     facts.busyStatus = busyStatus >= 0 ? busyStatus : transparency >= 0 ? transparency : platform::olBusy;
     return facts;
+}
+
+const std::vector<FILETIME>& DeviceCalendar::Replaced(const char* uid) {
+    if (!replaced_) {
+        replaced_.emplace();
+        for (icalcomponent_impl* event : events_) {
+            icalproperty* id = icalcomponent_get_first_property(Component(event), ICAL_RECURRENCEID_PROPERTY);
+            const char* eventUid = id ? icalcomponent_get_uid(Component(event)) : nullptr;
+            if (!eventUid) continue;
+            if (auto start = LocalFileTime(icalproperty_get_datetime_with_component(id, Component(event)))) {
+                (*replaced_)[eventUid].push_back(*start);
+            }
+        }
+    }
+    static const std::vector<FILETIME> kNone;
+    auto found = replaced_->find(uid);
+    return found == replaced_->end() ? kNone : found->second;
 }
 
 long DeviceCalendar::BusyStatus(int item) const {

@@ -9,6 +9,7 @@
 // whose rule has ended) stands for the last occurrence looked at.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,11 +78,15 @@ public:
 private:
     DeviceCalendar() = default;
     const Facts& FactsOf(int item) const;
+    // Starts of occurrences that an event of their own replaces (the same
+    // UID with a RECURRENCE-ID), by UID; gathered when first needed.
+    const std::vector<platform::FILETIME>& Replaced(const char* uid);
 
     icalcomponent_impl* root_ = nullptr;
     std::vector<icalcomponent_impl*> events_;
     mutable std::vector<Facts> facts_;
     mutable std::vector<icalproperty_impl*> categories_;
+    std::optional<std::map<std::string, std::vector<platform::FILETIME>>> replaced_;
     int budget_ = 0;  // recurrence steps left for this calendar
 };
 

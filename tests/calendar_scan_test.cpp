@@ -219,6 +219,12 @@ TEST_F(CalendarScan, RecurringAllDayAndZonedTimesInLocalTime) {
         {"daily, excluded day skipped", Event("20261210T100000", "20261210T110000",
                                               "RRULE:FREQ=DAILY;COUNT=10\r\nEXDATE:20261215T100000\r\n" + kMeeting),
          "2026-12-14 12:00:00", {"2026-12-16 10:00:00 on", "2026-12-16 11:00:00 off"}},
+        {"occurrence replaced by an event of its own",
+         "BEGIN:VEVENT\r\nUID:weekly\r\nDTSTART:20251201T100000\r\nDTEND:20251201T110000\r\n"
+         "RRULE:FREQ=WEEKLY\r\n" + kMeeting + "END:VEVENT\r\n"
+         "BEGIN:VEVENT\r\nUID:weekly\r\nRECURRENCE-ID:20261221T100000\r\nDTSTART:20261222T150000\r\n"
+         "DTEND:20261222T160000\r\n" + kFree + "END:VEVENT\r\n",
+         "2026-12-14 12:00:00", {"2026-12-28 10:00:00 on", "2026-12-28 11:00:00 off"}},
         {"rule that has ended", Event("20261201T100000", "20261201T110000", "RRULE:FREQ=DAILY;COUNT=3\r\n" + kMeeting),
          "2026-12-14 12:00:00", {}},
         {"all day", "BEGIN:VEVENT\r\nUID:a\r\nDTSTART;VALUE=DATE:20261215\r\nDTEND;VALUE=DATE:20261216\r\n" + kMeeting +
@@ -234,7 +240,7 @@ TEST_F(CalendarScan, RecurringAllDayAndZonedTimesInLocalTime) {
          "2026-12-14 08:00:00", {"2026-12-14 10:00:00 on", "2026-12-14 10:45:00 off"}},
     };
     // New York's 09:00 is Berlin's 15:00 in December.
-    cases[7].event = "BEGIN:VEVENT\r\nUID:ny\r\nDTSTART;TZID=America/New_York:20261214T090000\r\n"
+    cases[8].event = "BEGIN:VEVENT\r\nUID:ny\r\nDTSTART;TZID=America/New_York:20261214T090000\r\n"
                      "DTEND;TZID=America/New_York:20261214T100000\r\n" + kMeeting + "END:VEVENT\r\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

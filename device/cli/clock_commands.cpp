@@ -10,15 +10,22 @@ namespace {
 // More runs than this in one move of the clock is a chain that never ends.
 constexpr int kMaxRunsPerMove = 10000;
 
-// Moves a set clock forward to `target`, firing the runs that fall due on
-// the way; the clock stands at each run's time while it runs.
-void MoveClockTo(Device& device, const platform::SYSTEMTIME& target) {
+// Sets the clock; moving it forward fires the runs that fall due on the
+// way, with the clock standing at each run's time while it runs. A clock
+// that follows the host stops where it stands first.
+void SetClockFiringRuns(Device& device, const platform::SYSTEMTIME& target) {
+    platform::SYSTEMTIME current = DeviceLocalTime(device);
+    current.wMilliseconds = 0;
+    auto now = ToFileTime(current);
     auto until = ToFileTime(target);
     if (!until) Die(1, "the clock cannot go that far");
-    FiringResult result = FireDueRuns(device, *until, true, kMaxRunsPerMove);
-    if (result.limitReached) {
-        Die(1, "more than " + std::to_string(kMaxRunsPerMove) + " scheduled runs fell due; the clock stands at " +
-                   FormatDeviceTime(DeviceLocalTime(device)));
+    if (now && *until >= *now) {
+        if (DeviceClockFollowsHost(device) && !SetDeviceClock(device, current)) Die(1, "cannot set the clock");
+        FiringResult result = FireDueRuns(device, *until, true, kMaxRunsPerMove);
+        if (result.limitReached) {
+            Die(1, "more than " + std::to_string(kMaxRunsPerMove) +
+                       " scheduled runs fell due; the clock stands at " + FormatDeviceTime(DeviceLocalTime(device)));
+        }
     }
     if (!SetDeviceClock(device, target)) Die(1, "cannot set the clock");
 }
@@ -36,16 +43,7 @@ int Clock(const std::string& folder, const CliArgs& args) {
         Expect(args.size() == 2, "clock set \"YYYY-MM-DD HH:MM[:SS]\"");
         auto time = ParseDeviceTime(args[1]);
         if (!time) Usage("bad time: " + args[1] + " (YYYY-MM-DD HH:MM[:SS])");
-        platform::SYSTEMTIME current = DeviceLocalTime(*device);
-        current.wMilliseconds = 0;
-        auto now = ToFileTime(current);
-        if (now && *ToFileTime(*time) > *now) {
-            // A clock that follows the host stops where it stands, then moves.
-            if (DeviceClockFollowsHost(*device) && !SetDeviceClock(*device, current)) Die(1, "cannot set the clock");
-            MoveClockTo(*device, *time);
-        } else if (!SetDeviceClock(*device, *time)) {
-            Die(1, "cannot set the clock");
-        }
+        SetClockFiringRuns(*device, *time);
         return 0;
     }
     if (args[0] == "follow") {
@@ -63,9 +61,7 @@ int Clock(const std::string& folder, const CliArgs& args) {
         auto target = from ? ToSystemTime(*from + static_cast<platform::FILETIME>(*seconds) * 10000000ULL)
                            : std::nullopt;
         if (!target) Die(1, "the clock cannot go that far");
-        // A clock that follows the host stops where it stands, then moves.
-        if (DeviceClockFollowsHost(*device) && !SetDeviceClock(*device, start)) Die(1, "cannot set the clock");
-        MoveClockTo(*device, *target);
+        SetClockFiringRuns(*device, *target);
         return 0;
     }
     Usage("unknown clock command: " + args[0]);
