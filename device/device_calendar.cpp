@@ -248,9 +248,13 @@ std::optional<AppointmentTimes> DeviceCalendar::Times(int item, FILETIME now) {
         icalrecurrencetype recurrence = icalproperty_get_rrule(rule);
         if (icalrecur_iterator* it = icalrecur_iterator_new(recurrence, master->start)) {
             // Without a count the rule can be entered near now rather than
-            // walked from its first occurrence.
-            FILETIME lead = master->length + 2 * platform::kFileTimeDay;
-            if (recurrence.count == 0 && now > start + lead) {
+            // walked from its first occurrence. (libical enters rules of
+            // seconds and minutes at a wrong time: those are walked.)
+            bool enterable = recurrence.count == 0 && recurrence.freq != ICAL_SECONDLY_RECURRENCE &&
+                             recurrence.freq != ICAL_MINUTELY_RECURRENCE;
+            FILETIME lead = master->length + (recurrence.freq == ICAL_HOURLY_RECURRENCE ? platform::kFileTimeDay / 12
+                                                                                      : 2 * platform::kFileTimeDay);
+            if (enterable && now > start + lead) {
                 icaltimetype near = InZoneOf(now - lead, master->start);
                 if (!icaltime_is_null_time(near)) icalrecur_iterator_set_start(it, near);
             }
