@@ -295,6 +295,7 @@ TEST(DeviceCli, ClockAdvanceAndCalendarCommands) {
 
 TEST(DeviceScheduler, FiringStopsAfterItsLimitWithTheRestStillPending) {
     TestDevice device;
+    device.Raw().SetState("clock", "2026-12-14 09:00:00");
     SYSTEMTIME at{2026, 12, 1, 14, 10, 0, 0, 0};
     for (int i = 0; i < 5; ++i) {
         at.wMinute = static_cast<WORD>(i);
