@@ -310,3 +310,22 @@ TEST(DeviceScheduler, FiringStopsAfterItsLimitWithTheRestStillPending) {
     EXPECT_EQ(result.fired, 2);
     EXPECT_FALSE(result.limitReached);
 }
+
+TEST(DeviceCli, NotifyWatchFiresInRealTimeAndStopsByItself) {
+    TestDevice device;
+    device.Attach();
+    ASSERT_EQ(device.Cli({"clock", "set", "2026-12-14 09:59:59"}), 0);
+    CE_NOTIFICATION_TRIGGER trigger;
+    trigger.lpszApplication = u"TriluneAuto";
+    trigger.lpszArguments = u"version";
+    trigger.stStartTime = SYSTEMTIME{2026, 12, 1, 14, 10, 0, 0, 0};
+    ASSERT_NE(Notifications().CeSetUserNotificationEx(kNoNotification, trigger), kNoNotification);
+    std::string out, err;
+    EXPECT_EQ(device.Cli({"notify", "watch", "forever"}, nullptr, &err), 2);
+    ASSERT_EQ(device.Cli({"notify", "watch", "2s"}, &out, &err), 0) << err;
+    EXPECT_EQ(out, "watching until 2026-12-14 10:00:01\n2026-12-14 10:00:00 fired 1 run(s)\n");
+    EXPECT_TRUE(PendingRuns(device.Raw()).empty());
+    EXPECT_EQ(device.Journal("messagebox").size(), 1u);  // the engine's about box, from the run
+    ASSERT_EQ(device.Cli({"clock", "show"}, &out), 0);
+    EXPECT_EQ(out, "2026-12-14 10:00:01 set\n");
+}
