@@ -2,8 +2,11 @@
 // triggers (all still to come, so every one is fetched and tested), against
 // the time libical alone takes to read, parse and free the same file. Both
 // run alternately, the same number of times, in one run of this program;
-// the figures printed are the medians and their ratio.
+// the figures printed are the medians and their ratio. The heap is tidied
+// (untimed) before each measurement, so that neither side pays for what the
+// other left to the allocator.
 #include <libical/ical.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -107,7 +110,9 @@ int main(int argc, char** argv) {
         OneScan();  // warm the file cache and the store
         LibicalAlone(path);
         for (int i = 0; i < rounds; ++i) {
+            malloc_trim(0);
             scans.push_back(OneScan());
+            malloc_trim(0);
             parses.push_back(LibicalAlone(path));
         }
         if (!PendingRuns(*ports.GetDevice()).empty()) {

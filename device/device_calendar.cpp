@@ -209,6 +209,16 @@ std::unique_ptr<DeviceCalendar> DeviceCalendar::FromText(const std::string& text
         *error = "the calendar does not end with END:VCALENDAR (not iCalendar, or cut short)";
         return nullptr;
     }
+    // What this model keeps per event is made before the parse, so that the
+    // parsed tree lies above it and goes back to the system in one piece
+    // when the calendar is closed.
+    std::size_t expected = 0;
+    for (std::size_t at = text.find("BEGIN:VEVENT"); at != std::string::npos; at = text.find("BEGIN:VEVENT", at + 12)) {
+        ++expected;
+    }
+    calendar->events_.reserve(expected);
+    calendar->facts_.reserve(expected);
+    calendar->categories_.reserve(expected * 2);
     icalcomponent* root = icalparser_parse_string(text.c_str());
     icalerror_clear_errno();
     if (!root) {
@@ -232,11 +242,27 @@ std::unique_ptr<DeviceCalendar> DeviceCalendar::FromText(const std::string& text
 }
 
 DeviceCalendar::~DeviceCalendar() {
+    // Our own tables go first: giving back a large block after the tree's
+    // many small ones would make the allocator sort all of those at once.
+    std::vector<Facts>().swap(facts_);
+    std::vector<icalproperty_impl*>().swap(categories_);
+    std::vector<icalcomponent_impl*>().swap(events_);
+    replaced_.reset();
     if (root_) icalcomponent_free(root_);
 }
 
 std::optional<AppointmentTimes> DeviceCalendar::Times(int item, FILETIME now) {
     if (item < 0 || item >= Count()) return std::nullopt;
+    Facts& facts = facts_[static_cast<std::size_t>(item)];
+    if (!facts.timed || facts.timedAt != now) {
+        facts.times = TimesAt(item, now);
+        facts.timed = true;
+        facts.timedAt = now;
+    }
+    return facts.times;
+}
+
+std::optional<AppointmentTimes> DeviceCalendar::TimesAt(int item, FILETIME now) {
     icalcomponent* event = Component(events_[item]);
     const Facts& facts = FactsOf(item);
     auto master = MasterTimes(event, facts);

@@ -42,6 +42,7 @@ public:
     int Count() const { return static_cast<int>(events_.size()); }
     // Items are counted from 0 here. Nothing for an event without a start.
     std::optional<AppointmentTimes> Times(int item, platform::FILETIME now);
+    std::optional<AppointmentTimes> TimesAt(int item, platform::FILETIME now);
     // 2 busy (opaque, or marked busy), 0 free (transparent), 1 tentative,
     // 3 out of office.
     long BusyStatus(int item) const;
@@ -73,6 +74,10 @@ public:
         icalproperty_impl* rule = nullptr;
         std::size_t firstCategory = 0;  // in categories_
         std::size_t categoryCount = 0;
+        // The last answer of Times, for the `now` it was given.
+        bool timed = false;
+        platform::FILETIME timedAt = 0;
+        std::optional<AppointmentTimes> times;
     };
 
 private:

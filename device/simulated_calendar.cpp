@@ -42,13 +42,11 @@ public:
         now.wSecond = 0;
         now.wMilliseconds = 0;
         now_ = ToFileTime(now).value_or(0);
-        times_.assign(static_cast<std::size_t>(calendar_->Count()), Times{});
         return S_OK;
     }
     HRESULT Logoff(PoomObject application) override {
         if (!Is(application, Kind::Application) || !calendar_) return E_FAIL;
         calendar_.reset();
-        times_.clear();
         return S_OK;
     }
     HRESULT GetDefaultFolder(PoomObject application, int folderId, PoomObject* folder) override {
@@ -99,11 +97,6 @@ public:
 
 private:
     enum class Kind { Application, Folder, Items };
-    struct Times {
-        bool known = false;
-        bool dated = false;
-        AppointmentTimes times{};
-    };
     // Object numbers from here on are appointments, by item.
     static constexpr PoomObject kFirstAppointment = 0x10000000;
 
@@ -118,21 +111,18 @@ private:
     }
     // The item of an appointment object, -1 for anything else.
     int Appointment(PoomObject id) const {
-        if (!calendar_ || id < kFirstAppointment || id - kFirstAppointment >= times_.size()) return -1;
+        if (!calendar_ || id < kFirstAppointment ||
+            id - kFirstAppointment >= static_cast<PoomObject>(calendar_->Count())) {
+            return -1;
+        }
         return static_cast<int>(id - kFirstAppointment);
     }
     HRESULT Date(PoomObject appointment, bool start, DATE* date) {
         int item = Appointment(appointment);
         if (item < 0) return E_INVALIDARG;
-        Times& cached = times_[static_cast<std::size_t>(item)];
-        if (!cached.known) {
-            cached.known = true;
-            auto times = calendar_->Times(item, now_);
-            cached.dated = times.has_value();
-            if (times) cached.times = *times;
-        }
-        if (!cached.dated) return E_FAIL;
-        auto value = ToVariantDate(start ? cached.times.start : cached.times.end);
+        auto times = calendar_->Times(item, now_);
+        if (!times) return E_FAIL;
+        auto value = ToVariantDate(start ? times->start : times->end);
         if (!value) return E_FAIL;
         *date = *value;
         return S_OK;
@@ -142,7 +132,6 @@ private:
     int initialized_ = 0;
     std::unique_ptr<DeviceCalendar> calendar_;
     FILETIME now_ = 0;
-    std::vector<Times> times_;
     std::map<PoomObject, Kind> objects_;
     PoomObject nextObject_ = 1;
 };
