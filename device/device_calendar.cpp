@@ -187,8 +187,9 @@ std::unique_ptr<DeviceCalendar> DeviceCalendar::Open(const Device& device, std::
     if (!std::filesystem::exists(path, ec) && !ec) return FromText("", error);
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
+    bool readable = !ec && std::filesystem::is_regular_file(path, ec) && in;
+    if (readable && in.peek() != std::char_traits<char>::eof()) readable = static_cast<bool>(text << in.rdbuf());
+    if (!readable || in.bad()) {
         *error = "cannot read " + path;
         return nullptr;
     }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/calendar_switching.h"
 #include "device/device_scheduler.h"
@@ -304,6 +306,14 @@ TEST_F(CalendarScan, CalendarsThatAreNotWhatTheyShouldBe) {
         }
         EXPECT_EQ(Pending(), c.expected);
     }
+    // A calendar that cannot be read fails the session too.
+    std::remove((device.Folder() + "/calendar.ics").c_str());
+    ASSERT_EQ(mkdir((device.Folder() + "/calendar.ics").c_str(), 0700), 0);
+    std::size_t before = device.Journal("messagebox").size();
+    Scan("2026-12-14 09:00:00");
+    EXPECT_EQ(device.Journal("messagebox").size(), before + 1);
+    rmdir((device.Folder() + "/calendar.ics").c_str());
+
     // A missing file is an empty calendar, and so is a cleared one.
     std::remove((device.Folder() + "/calendar.ics").c_str());
     std::size_t boxesBefore = device.Journal("messagebox").size();
