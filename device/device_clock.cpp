@@ -1,5 +1,6 @@
 #include "device/device_clock.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <sys/time.h>
@@ -16,6 +17,8 @@ constexpr std::int64_t kTicksPerSecond = 10000000;
 constexpr std::int64_t kTicksPerMilli = 10000;
 // Days from 1601-01-01 to 1970-01-01.
 constexpr std::int64_t kEpochDays1601 = 134774;
+// Days from 1899-12-30 (day 0 of variant dates) to 1970-01-01.
+constexpr std::int64_t kEpochDaysVariant = 25569;
 
 // Days since 1970-01-01 of a civil date (proleptic Gregorian).
 std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
@@ -124,4 +127,64 @@ SYSTEMTIME DeviceLocalTime(const Device& device) {
     localtime_r(&now.tv_sec, &local);
     return FromFields(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                       local.tm_sec > 59 ? 59 : local.tm_sec, static_cast<unsigned>(now.tv_usec / 1000));
+}
+
+bool SetDeviceClock(Device& device, const SYSTEMTIME& time) { return device.SetState("clock", FormatDeviceTime(time)); }
+
+std::optional<SYSTEMTIME> FromVariantDate(double date) {
+    // Dates before day 0 count their days backwards but the time of day
+    // forwards: -1.25 is 1899-12-29 06:00.
+    if (!std::isfinite(date) || date < -657435.0 || date >= 2958466.0) return std::nullopt;
+    double whole = std::trunc(date);
+    std::int64_t days = static_cast<std::int64_t>(whole);
+    std::int64_t seconds = std::llround(std::fabs(date - whole) * 86400.0);
+    if (seconds >= 86400) {
+        days += 1;
+        seconds -= 86400;
+    }
+    std::int64_t y;
+    unsigned m, d;
+    CivilFromDays(days - kEpochDaysVariant, &y, &m, &d);
+    if (y < 100 || y > 9999) return std::nullopt;
+    return FromFields(y, m, d, static_cast<unsigned>(seconds / 3600), static_cast<unsigned>(seconds / 60 % 60),
+                      static_cast<unsigned>(seconds % 60), 0);
+}
+
+std::optional<double> ToVariantDate(const SYSTEMTIME& t) {
+    if (t.wYear < 100 || t.wYear > 9999 || t.wMonth < 1 || t.wMonth > 12 || t.wDay < 1 ||
+        t.wDay > DaysInMonth(t.wYear, t.wMonth) || t.wHour > 23 || t.wMinute > 59 || t.wSecond > 59) {
+        return std::nullopt;
+    }
+    std::int64_t days = DaysFromCivil(t.wYear, t.wMonth, t.wDay) + kEpochDaysVariant;
+    double fraction = (t.wHour * 3600 + t.wMinute * 60 + t.wSecond) / 86400.0;
+    return days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
+}
+
+std::optional<long long> ParseDuration(const std::string& text) {
+    constexpr long long kLimit = 100LL * 366 * 86400;
+    long long total = 0;
+    std::size_t i = 0;
+    if (text.empty()) return std::nullopt;
+    while (i < text.size()) {
+        long long number = 0;
+        std::size_t digits = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            number = number * 10 + (text[i++] - '0');
+            if (++digits > 12) return std::nullopt;
+        }
+        if (digits == 0 || i == text.size()) return std::nullopt;
+        long long unit = 0;
+        switch (text[i++]) {
+            case 'w': unit = 7 * 86400; break;
+            case 'd': unit = 86400; break;
+            case 'h': unit = 3600; break;
+            case 'm': unit = 60; break;
+            case 's': unit = 1; break;
+            default: return std::nullopt;
+        }
+        if (number > kLimit / unit) return std::nullopt;
+        total += number * unit;
+        if (total > kLimit) return std::nullopt;
+    }
+    return total;
 }

@@ -47,6 +47,8 @@ void DevicePorts::Attach(const std::string& folder, const std::u16string& module
     ports_.push_back(Install(MakeSimulatedSim(*device_), platform::InstallSim));
     ports_.push_back(Install(MakeSimulatedBluetooth(*device_), platform::InstallBluetooth));
     ports_.push_back(Install(MakeDeviceDataProtection(*device_), platform::InstallDataProtection));
+    ports_.push_back(Install(MakeSimulatedNotifications(*device_), platform::InstallNotifications));
+    ports_.push_back(Install(MakeSimulatedCalendar(*device_), platform::InstallCalendar));
 }
 
 DevicePorts::~DevicePorts() {
@@ -60,4 +62,6 @@ DevicePorts::~DevicePorts() {
     platform::InstallSim(nullptr);
     platform::InstallBluetooth(nullptr);
     platform::InstallDataProtection(nullptr);
+    platform::InstallNotifications(nullptr);
+    platform::InstallCalendar(nullptr);
 }

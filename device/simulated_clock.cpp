@@ -25,6 +25,12 @@ public:
         *result = *converted;
         return true;
     }
+    bool VariantTimeToSystemTime(DATE date, SYSTEMTIME* result) override {
+        auto converted = FromVariantDate(date);
+        if (!converted) return false;
+        *result = *converted;
+        return true;
+    }
 
 private:
     Device& device_;

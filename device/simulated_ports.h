@@ -6,10 +6,12 @@
 #include <string>
 
 #include "platform/bluetooth.h"
+#include "platform/calendar.h"
 #include "platform/clock.h"
 #include "platform/data_protection.h"
 #include "platform/locale.h"
 #include "platform/message_box.h"
+#include "platform/notifications.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/sim.h"
@@ -28,3 +30,5 @@ std::unique_ptr<platform::TelephonyPort> MakeSimulatedTelephony(Device& device);
 std::unique_ptr<platform::SimPort> MakeSimulatedSim(Device& device);
 std::unique_ptr<platform::BluetoothPort> MakeSimulatedBluetooth(Device& device);
 std::unique_ptr<platform::DataProtectionPort> MakeDeviceDataProtection(Device& device);
+std::unique_ptr<platform::NotificationsPort> MakeSimulatedNotifications(Device& device);
+std::unique_ptr<platform::CalendarPort> MakeSimulatedCalendar(Device& device);

@@ -14,7 +14,7 @@ namespace {
 
 std::string Hex(HRESULT value) {
     char text[16];
-    std::snprintf(text, sizeof text, "\"0x%08X\"", value);
+    std::snprintf(text, sizeof text, "\"0x%08X\"", static_cast<unsigned>(value));
     return text;
 }
 

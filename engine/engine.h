@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/wstring.h"
+#include "platform/types.h"
 
 // Performs the command given as the whole command-line text.
 void RunCommand(const WString& argument);
@@ -41,3 +42,6 @@ std::uint32_t HandsetVolume(std::uint32_t level);
 // rescan after an appointment has ended.
 void ScheduleEntry(const WString& entry);
 void RescanCalendar();
+
+// Replaces timetable entry `entry`'s pending run with one at `time`.
+void RegisterEntryRun(const platform::SYSTEMTIME& time, const WString& entry);

@@ -43,6 +43,7 @@ public:
     SYSTEMTIME GetLocalTime() override { return SYSTEMTIME{2000, 1, 6, 1, 0, 0, 0, 0}; }
     bool SystemTimeToFileTime(const SYSTEMTIME&, FILETIME*) override { return false; }
     bool FileTimeToSystemTime(FILETIME, SYSTEMTIME*) override { return false; }
+    bool VariantTimeToSystemTime(DATE, SYSTEMTIME*) override { return false; }
 };
 
 class NullLocale final : public LocalePort {

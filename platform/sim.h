@@ -12,13 +12,10 @@
 namespace platform {
 
 using HSIM = std::uint32_t;
-using HRESULT = std::uint32_t;
-
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT SIM_E_FAIL = 0x80004005;
-constexpr HRESULT SIM_E_NOSIM = 0x8800012B;
-constexpr HRESULT SIM_E_INCORRECTPASSWORD = 0x88000125;
-constexpr HRESULT SIM_E_SIMBLOCKED = 0x88000127;
+constexpr HRESULT SIM_E_FAIL = E_FAIL;
+constexpr HRESULT SIM_E_NOSIM = static_cast<HRESULT>(0x8800012B);
+constexpr HRESULT SIM_E_INCORRECTPASSWORD = static_cast<HRESULT>(0x88000125);
+constexpr HRESULT SIM_E_SIMBLOCKED = static_cast<HRESULT>(0x88000127);
 
 // Lock states; 2 is "the SIM asks for its PIN".
 constexpr DWORD SIM_LOCKEDSTATE_READY = 0;

@@ -28,6 +28,13 @@ constexpr LONG kErrorMoreData = 234;
 constexpr LONG kErrorNoMoreItems = 259;
 constexpr LONG kErrorKeyDeleted = 1018;
 
+// Results of the COM-style services (calendar, SIM): 0 or positive for
+// success, negative (high bit set) for failure.
+using HRESULT = std::int32_t;
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
+constexpr bool SUCCEEDED(HRESULT result) { return result >= 0; }
+
 // Local time as the platform keeps it: eight little-endian 16-bit fields,
 // 16 bytes in all. Stored in the registry exactly in this layout.
 struct SYSTEMTIME {

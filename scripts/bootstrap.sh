@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build needs when they are missing.
 set -eu
-PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libsqlite3-dev libsodium-dev"
+PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libsqlite3-dev libsodium-dev libical-dev"
 missing=""
 # windres of the mingw cross binutils compiles the resource scripts.
 PACKAGES="$PACKAGES binutils-mingw-w64-x86-64"

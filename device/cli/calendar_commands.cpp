@@ -1,0 +1,108 @@
+// calendar add|list|clear: the device's calendar.ics.
+#include <cstdio>
+#include <filesystem>
+
+#include "device/cli/cli.h"
+#include "device/device_calendar.h"
+#include "device/device_clock.h"
+
+namespace {
+
+std::unique_ptr<DeviceCalendar> OpenCalendar(const Device& device) {
+    std::string error;
+    auto calendar = DeviceCalendar::Open(device, &error);
+    if (!calendar) Die(1, CalendarFilePath(device) + ": " + error);
+    return calendar;
+}
+
+platform::SYSTEMTIME Time(const std::string& text) {
+    auto time = ParseDeviceTime(text);
+    if (!time) Usage("bad time: " + text + " (YYYY-MM-DD HH:MM[:SS])");
+    return *time;
+}
+
+int Add(Device& device, const CliArgs& args) {
+    const char* usage = "calendar add START END [--summary TEXT] [--free] [--meeting] [--category NAME]...";
+    Expect(args.size() >= 3, usage);
+    DeviceCalendar::NewEvent event;
+    event.start = Time(args[1]);
+    event.end = Time(args[2]);
+    if (*ToFileTime(event.end) < *ToFileTime(event.start)) Usage("the end is before the start");
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--free") {
+            event.busy = false;
+        } else if (arg == "--meeting") {
+            event.meeting = true;
+        } else if ((arg == "--summary" || arg == "--category") && i + 1 < args.size()) {
+            const std::string& value = args[++i];
+            Expect(value.find_first_of("\r\n") == std::string::npos, "line breaks in " + arg);
+            if (arg == "--summary") {
+                event.summary = value;
+            } else {
+                Expect(!value.empty() && value.find(',') == std::string::npos, "bad category: " + value);
+                event.categories.push_back(value);
+            }
+        } else {
+            Usage(usage);
+        }
+    }
+    auto calendar = OpenCalendar(device);
+    std::string error;
+    if (!WriteCalendarFile(device, calendar->WithEvent(event), &error)) Die(1, error);
+    return 0;
+}
+
+int List(Device& device) {
+    auto calendar = OpenCalendar(device);
+    platform::SYSTEMTIME now = DeviceLocalTime(device);
+    now.wSecond = 0;
+    now.wMilliseconds = 0;
+    platform::FILETIME nowTime = ToFileTime(now).value_or(0);
+    for (int i = 0; i < calendar->Count(); ++i) {
+        auto times = calendar->Times(i, nowTime);
+        std::printf("%d\t%s\t%s\t%ld\t%ld\t%s\t%s\n", i + 1,
+                    times ? FormatDeviceTime(times->start).c_str() : "-",
+                    times ? FormatDeviceTime(times->end).c_str() : "-", calendar->BusyStatus(i),
+                    calendar->MeetingStatus(i), calendar->Categories(i).c_str(), calendar->Summary(i).c_str());
+    }
+    return 0;
+}
+
+int Calendar(const std::string& folder, const CliArgs& args) {
+    Expect(!args.empty(), "calendar add ... | list | clear");
+    auto device = OpenDevice(folder);
+    if (args[0] == "add") return Add(*device, args);
+    if (args[0] == "list") {
+        Expect(args.size() == 1, "calendar list");
+        return List(*device);
+    }
+    if (args[0] == "clear") {
+        Expect(args.size() == 1, "calendar clear");
+        std::error_code ec;
+        std::filesystem::remove(CalendarFilePath(*device), ec);
+        if (ec) Die(1, "cannot remove " + CalendarFilePath(*device) + ": " + ec.message());
+        return 0;
+    }
+    Usage("unknown calendar command: " + args[0]);
+}
+
+}  // namespace
+
+TRILUNE_CLI_COMMAND(Calendar, "calendar", 47, R"(  calendar add START END [--summary TEXT] [--free] [--meeting]
+               [--category NAME]...
+                           add an event (times "YYYY-MM-DD HH:MM[:SS]", local,
+                           floating) to DIR/calendar.ics: busy unless --free,
+                           a meeting (with an organizer) with --meeting
+  calendar list            the appointments as the device's calendar serves
+                           them, in file order, one per line:
+                           N<TAB>START<TAB>END<TAB>BUSY<TAB>MEETING<TAB>
+                           CATEGORIES<TAB>SUMMARY (times in local time, a
+                           recurring event at its occurrence in progress or
+                           next to come, "-" for an event without a start;
+                           BUSY 0 free, 1 tentative, 2 busy, 3 out of office;
+                           MEETING 1 with attendees or an organizer; the
+                           categories joined by ", ")
+  calendar clear           remove the calendar (an empty calendar)
+        Any .ics file from a calendar program can be copied to DIR/calendar.ics.
+)", Calendar);
