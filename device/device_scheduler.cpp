@@ -59,7 +59,7 @@ std::u16string ProgramName(const std::u16string& application) {
 
 void Fire(Device& device, const PendingRun& run) {
     JournalFields fields = {{"handle", std::to_string(run.handle)},
-                            {"time", JsonString(run.time)},
+                            {"at", JsonString(run.time)},
                             {"application", JsonString(ToUtf8(run.application))},
                             {"arguments", JsonString(ToUtf8(run.arguments))}};
     auto program = FindProgram(device, ProgramName(run.application), u"");

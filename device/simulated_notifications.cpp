@@ -24,7 +24,7 @@ public:
                                         trigger.lpszArguments);
         }
         JournalFields fields = {{"handle", std::to_string(handle)},
-                                {"time", JsonString(FormatDeviceTime(trigger.stStartTime))},
+                                {"at", JsonString(FormatDeviceTime(trigger.stStartTime))},
                                 {"application", JsonString(ToUtf8(trigger.lpszApplication))},
                                 {"arguments", JsonString(ToUtf8(trigger.lpszArguments))}};
         if (existing != kNoNotification) fields.emplace_back("replaces", std::to_string(existing));

@@ -43,7 +43,7 @@ protected:
                 std::size_t from = at + name.size() + 4;
                 return entry.fields.substr(from, entry.fields.find('"', from) - from);
             };
-            fired.push_back(field("time") + " " + field("arguments"));
+            fired.push_back(field("at") + " " + field("arguments"));
         }
         return fired;
     }
@@ -211,7 +211,7 @@ TEST_F(ScheduledRuns, HandlesClearsAndTheJournal) {
     auto sets = device.Journal("notify.set");
     ASSERT_EQ(sets.size(), 8u);
     EXPECT_TRUE(sets[0].Has("\"handle\":" + std::to_string(first) +
-                            ",\"time\":\"2026-12-14 10:00:00\",\"application\":\"TriluneAuto\",\"arguments\":\"7\""))
+                            ",\"at\":\"2026-12-14 10:00:00\",\"application\":\"TriluneAuto\",\"arguments\":\"7\""))
         << sets[0].fields;
     EXPECT_TRUE(sets[5].Has("\"result\":\"refused\"")) << sets[5].fields;
     auto clears = device.Journal("notify.clear");

@@ -101,8 +101,8 @@ TRILUNE_CLI_COMMAND(Notify, "notify", 45, R"help(  notify list              the 
                            the device clock reaches it (a set clock ticks with
                            real time meanwhile). Prints "watching until TIME",
                            then "TIME fired N run(s)" as runs fire.
-        The journal keeps every run set ("notify.set": handle, time,
-        application, arguments), cleared ("notify.clear": handle, result
-        "cleared" or "not pending") and fired ("notify.fire"; result "not
+        The journal keeps every run set ("notify.set": handle, at (the run's
+        time), application, arguments), cleared ("notify.clear": handle,
+        result "cleared" or "not pending") and fired ("notify.fire"; result "not
         found" when the program is not on the device).
 )help", Notify);
