@@ -3,9 +3,13 @@
 #include <cstdlib>
 
 #include "device/device.h"
+#include "device/resources/module_resources.h"
+#include "device/resources/simulated_resources.h"
 #include "device/simulated_ports.h"
 
 namespace {
+
+UiPortsInstaller uiInstaller = nullptr;
 
 template <typename Port>
 std::shared_ptr<void> Install(std::unique_ptr<Port> port, void (*install)(Port*)) {
@@ -15,6 +19,8 @@ std::shared_ptr<void> Install(std::unique_ptr<Port> port, void (*install)(Port*)
 }
 
 }  // namespace
+
+void RegisterUiPorts(UiPortsInstaller installer) { uiInstaller = installer; }
 
 DevicePorts::DevicePorts(int argc, char** argv) {
     std::string line;
@@ -43,13 +49,20 @@ void DevicePorts::Attach(const std::string& folder, const std::u16string& module
     ports_.push_back(Install(MakeSimulatedClock(*device_), platform::InstallClock));
     ports_.push_back(Install(MakeSimulatedLocale(*device_), platform::InstallLocale));
     ports_.push_back(Install(MakeSimulatedWaveOut(*device_), platform::InstallWaveOut));
+    auto resources = std::make_unique<SimulatedResources>(LinkedResources());
+    resources_ = resources.get();
+    ports_.push_back(Install<platform::ResourcesPort>(std::move(resources), platform::InstallResources));
+    if (uiInstaller) ports_.push_back(uiInstaller(*device_, *resources_));
 }
 
 DevicePorts::~DevicePorts() {
+    // Later ports lean on earlier ones (the UI ports on the resources).
+    while (!ports_.empty()) ports_.pop_back();
     platform::InstallRegistry(nullptr);
     platform::InstallProcesses(nullptr);
     platform::InstallMessageBoxes(nullptr);
     platform::InstallClock(nullptr);
     platform::InstallLocale(nullptr);
     platform::InstallWaveOut(nullptr);
+    platform::InstallResources(nullptr);
 }

@@ -1,0 +1,609 @@
+#include "device/ui/dialog_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/dialog_styles.h"
+#include "platform/message_box.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr DWORD kStaticTypeMask = 0x1F;
+
+char16_t Fold(char16_t c) {
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<char16_t>(c + 32);
+    return c;
+}
+
+bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Fold(a[i]) != Fold(b[i])) return false;
+    }
+    return true;
+}
+
+bool LessNoCase(std::u16string_view a, std::u16string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char16_t x, char16_t y) { return Fold(x) < Fold(y); });
+}
+
+std::u16string Upper(std::u16string text) {
+    for (auto& c : text) {
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+    }
+    return text;
+}
+
+ControlKind KindOf(const DialogItemTemplate& item, std::u16string* className) {
+    struct Known {
+        WORD atom;
+        const char16_t* name;
+        ControlKind kind;
+    };
+    static const Known kKnown[] = {
+        {CLASS_ATOM_BUTTON, u"BUTTON", ControlKind::Button},     {CLASS_ATOM_EDIT, u"EDIT", ControlKind::Edit},
+        {CLASS_ATOM_STATIC, u"STATIC", ControlKind::Static},     {CLASS_ATOM_LISTBOX, u"LISTBOX", ControlKind::ListBox},
+        {CLASS_ATOM_SCROLLBAR, u"SCROLLBAR", ControlKind::ScrollBar},
+        {CLASS_ATOM_COMBOBOX, u"COMBOBOX", ControlKind::ComboBox},
+        {0, u"MSCTLS_TRACKBAR32", ControlKind::Trackbar},         {0, u"SYSDATETIMEPICK32", ControlKind::DateTime},
+    };
+    std::u16string name = item.className.isNumber ? u"" : Upper(item.className.text);
+    for (const Known& known : kKnown) {
+        if ((item.className.isNumber && known.atom && item.className.number == known.atom) ||
+            (!item.className.isNumber && name == known.name)) {
+            *className = known.name;
+            return known.kind;
+        }
+    }
+    if (item.className.isNumber) {
+        std::string number = "#" + std::to_string(item.className.number);
+        *className = std::u16string(number.begin(), number.end());
+    } else {
+        *className = item.className.text;
+    }
+    return ControlKind::Other;
+}
+
+// MulDiv of the platform: rounds halves away from zero.
+LONG Scale(LONG value, int numerator, int denominator) {
+    double exact = static_cast<double>(value) * numerator / denominator;
+    return static_cast<LONG>(exact < 0 ? -std::floor(-exact + 0.5) : std::floor(exact + 0.5));
+}
+
+bool IsSorted(const Control& c) {
+    return (c.kind == ControlKind::ListBox && (c.style & LBS_SORT)) ||
+           (c.kind == ControlKind::ComboBox && (c.style & CBS_SORT));
+}
+
+}  // namespace
+
+std::string KindName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Dialog: return "dialog";
+        case ControlKind::Button: return "button";
+        case ControlKind::Edit: return "edit";
+        case ControlKind::Static: return "static";
+        case ControlKind::ListBox: return "listbox";
+        case ControlKind::ComboBox: return "combobox";
+        case ControlKind::ScrollBar: return "scrollbar";
+        case ControlKind::Trackbar: return "trackbar";
+        case ControlKind::DateTime: return "datetime";
+        case ControlKind::Other: break;
+    }
+    return "other";
+}
+
+DialogManager::DialogManager(SimulatedResources& resources, GdiObjects& objects, ScreenPort& screen)
+    : resources_(resources), objects_(objects), screen_(screen) {}
+
+DialogManager::~DialogManager() = default;
+
+Control* DialogManager::Get(HWND window) {
+    auto found = windows_.find(window);
+    return found == windows_.end() ? nullptr : &found->second;
+}
+
+const Control* DialogManager::Find(HWND window) const {
+    auto found = windows_.find(window);
+    return found == windows_.end() ? nullptr : &found->second;
+}
+
+Control* DialogManager::GetKind(HWND window, ControlKind kind) {
+    Control* c = Get(window);
+    return c && c->kind == kind ? c : nullptr;
+}
+
+Control* DialogManager::GetList(HWND window) {
+    Control* c = Get(window);
+    return c && (c->kind == ControlKind::ListBox || c->kind == ControlKind::ComboBox) ? c : nullptr;
+}
+
+HWND DialogManager::Create(Control control) {
+    nextWindow_ += 4;  // handles keep their lowest bits clear
+    control.window = nextWindow_;
+    if (control.kind == ControlKind::Dialog) control.dialog = control.window;
+    windows_[control.window] = std::move(control);
+    return nextWindow_;
+}
+
+std::vector<const Control*> DialogManager::ControlsOf(HWND dialog) const {
+    std::vector<const Control*> controls;
+    auto found = dialogs_.find(dialog);
+    if (found == dialogs_.end()) return controls;
+    for (HWND window : found->second.controls) controls.push_back(Find(window));
+    return controls;
+}
+
+const DialogTemplate* DialogManager::TemplateOf(HWND dialog) const {
+    auto found = dialogs_.find(dialog);
+    return found == dialogs_.end() ? nullptr : &found->second.layout;
+}
+
+bool DialogManager::HasEnded(HWND dialog) const {
+    auto found = dialogs_.find(dialog);
+    return found == dialogs_.end() || found->second.ended;
+}
+
+DialogManager::BaseUnits DialogManager::UnitsOf(HWND dialog) const {
+    auto found = dialogs_.find(dialog);
+    int points = found != dialogs_.end() && found->second.layout.pointSize ? found->second.layout.pointSize : 8;
+    int dpi = screen_.GetDeviceCaps(LOGPIXELSY);
+    if (dpi <= 0) dpi = 96;
+    BaseUnits units;
+    units.x = std::max(1, static_cast<int>(std::lround(6.0 * points * dpi / (8.0 * 96))));
+    units.y = std::max(1, static_cast<int>(std::lround(13.0 * points * dpi / (8.0 * 96))));
+    return units;
+}
+
+INT_PTR DialogManager::DialogBoxIndirectParamW(HINSTANCE module, const ResourceBytes& dialogTemplate, HWND owner,
+                                               DLGPROC procedure, LPARAM initParam) {
+    auto layout = ParseDialogTemplate(dialogTemplate);
+    if (!layout || !procedure) return -1;
+    Control frame;
+    frame.kind = ControlKind::Dialog;
+    frame.className = u"#32770";
+    frame.style = layout->style;
+    frame.exStyle = layout->exStyle;
+    frame.id = 0;
+    frame.text = layout->title.isNumber ? u"" : layout->title.text;
+    HWND dialog = Create(frame);
+    Dialog& record = dialogs_[dialog];
+    record.module = module;
+    record.procedure = std::move(procedure);
+    record.layout = std::move(*layout);
+
+    RECT size{0, 0, record.layout.cx, record.layout.cy};
+    MapDialogRect(dialog, &size);
+    RECT place{record.layout.x, record.layout.y, 0, 0};
+    MapDialogRect(dialog, &place);
+    if (record.layout.style & DS_CENTER) {
+        place.left = (screen_.GetSystemMetrics(SM_CXSCREEN) - size.right) / 2;
+        place.top = (screen_.GetSystemMetrics(SM_CYSCREEN) - size.bottom) / 2;
+    }
+    Get(dialog)->rect = RECT{place.left, place.top, place.left + size.right, place.top + size.bottom};
+
+    for (const DialogItemTemplate& item : record.layout.items) {
+        Control control;
+        control.dialog = dialog;
+        control.id = static_cast<int>(item.id & 0xFFFF);
+        control.kind = KindOf(item, &control.className);
+        control.style = item.style;
+        control.exStyle = item.exStyle;
+        control.visible = item.style & WS_VISIBLE;
+        control.enabled = !(item.style & WS_DISABLED);
+        RECT rect{item.x, item.y, item.x + item.cx, item.y + item.cy};
+        MapDialogRect(dialog, &rect);
+        control.rect = rect;
+        if (!item.title.isNumber) {
+            control.text = item.title.text;
+        } else if (control.kind == ControlKind::Static) {
+            DWORD type = item.style & kStaticTypeMask;
+            if (type == SS_ICON) {
+                control.imageType = IMAGE_ICON;
+                control.image = objects_.LoadIconImage(module, item.title.number, 0, 0);
+            } else if (type == SS_BITMAP) {
+                control.image = objects_.LoadBitmapW(module, item.title.number);
+            }
+            control.imageFromTemplate = control.image != 0;
+        }
+        if (control.kind == ControlKind::Trackbar) control.rangeMax = 100;
+        HWND window = Create(std::move(control));
+        dialogs_[dialog].controls.push_back(window);
+    }
+
+    stack_.push_back(dialog);
+    HWND focus = 0;
+    for (HWND window : dialogs_[dialog].controls) {
+        if (!focus && (Find(window)->style & WS_TABSTOP)) focus = window;
+    }
+    SendDialogMessage(dialog, WM_INITDIALOG, focus, initParam);
+    if (!HasEnded(dialog)) SendSize(dialog);
+    if (!HasEnded(dialog)) {
+        if (runLoop_) runLoop_(*this, dialog);
+        if (!HasEnded(dialog)) Close(dialog);
+    }
+    INT_PTR result = dialogs_[dialog].result;
+    DestroyDialog(dialog);
+    (void)owner;
+    return result;
+}
+
+void DialogManager::DestroyDialog(HWND dialog) {
+    SendDialogMessage(dialog, WM_DESTROY, 0, 0);
+    for (HWND window : dialogs_[dialog].controls) {
+        Control* c = Get(window);
+        if (c && c->imageFromTemplate && c->image) {
+            c->imageType == IMAGE_ICON ? objects_.DestroyIcon(c->image) : objects_.DeleteObject(c->image);
+        }
+        windows_.erase(window);
+    }
+    windows_.erase(dialog);
+    dialogs_.erase(dialog);
+    stack_.erase(std::remove(stack_.begin(), stack_.end(), dialog), stack_.end());
+}
+
+bool DialogManager::EndDialog(HWND dialog, INT_PTR result) {
+    auto found = dialogs_.find(dialog);
+    if (found == dialogs_.end()) return false;
+    found->second.ended = true;
+    found->second.result = result;
+    return true;
+}
+
+INT_PTR DialogManager::SendDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto found = dialogs_.find(dialog);
+    if (found == dialogs_.end()) return 0;
+    DLGPROC procedure = found->second.procedure;  // the procedure may open or end dialogs
+    return procedure(dialog, message, wParam, lParam);
+}
+
+void DialogManager::SendSize(HWND dialog) {
+    RECT client = GetClientRect(dialog);
+    SendDialogMessage(dialog, WM_SIZE, 0, MakeLParam(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+}
+
+void DialogManager::Close(HWND dialog) {
+    if (HasEnded(dialog)) return;
+    SendDialogMessage(dialog, WM_CLOSE, 0, 0);
+    if (!HasEnded(dialog)) EndDialog(dialog, IDCANCEL);
+}
+
+void DialogManager::Notify(const Control& control, WORD code) {
+    SendDialogMessage(control.dialog, WM_COMMAND, MakeWParam(static_cast<WORD>(control.id), code),
+                      static_cast<LPARAM>(control.window));
+}
+
+bool DialogManager::Click(HWND dialog, int id) {
+    Control* c = Get(GetDlgItem(dialog, id));
+    if (!c || !c->enabled || !c->visible || c->kind != ControlKind::Button) return false;
+    DWORD type = ButtonType(*c);
+    if (type == BS_AUTOCHECKBOX) {
+        c->check = c->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+    } else if (type == BS_AUTO3STATE) {
+        c->check = (c->check + 1) % 3;
+    } else if (type == BS_AUTORADIOBUTTON) {
+        // The radio group: from the control that starts it (WS_GROUP) to the next start.
+        const auto& controls = dialogs_[dialog].controls;
+        auto at = std::find(controls.begin(), controls.end(), c->window);
+        auto first = at;
+        while (first != controls.begin() && !(Get(*first)->style & WS_GROUP)) --first;
+        for (auto it = first; it != controls.end(); ++it) {
+            if (it != first && (Get(*it)->style & WS_GROUP)) break;
+            Control* other = Get(*it);
+            if (other->kind == ControlKind::Button && ButtonType(*other) == BS_AUTORADIOBUTTON) other->check = BST_UNCHECKED;
+        }
+        c->check = BST_CHECKED;
+    }
+    Notify(*c, BN_CLICKED);
+    return true;
+}
+
+bool DialogManager::SelectItem(HWND dialog, int id, int index) {
+    Control* c = GetList(GetDlgItem(dialog, id));
+    if (!c || !c->enabled || index < 0 || index >= static_cast<int>(c->items.size())) return false;
+    HWND window = c->window;
+    if (c->kind == ControlKind::ComboBox) Notify(*c, CBN_DROPDOWN);
+    if (!(c = Get(window))) return true;  // the procedure may have ended the dialog
+    SetCurSel(window, index);
+    if (c->kind == ControlKind::ComboBox) {
+        Notify(*c, CBN_SELCHANGE);
+        if ((c = Get(window))) Notify(*c, CBN_SELENDOK);
+    } else if (c->style & LBS_NOTIFY) {
+        Notify(*c, LBN_SELCHANGE);
+    }
+    return true;
+}
+
+bool DialogManager::TypeText(HWND dialog, int id, const std::u16string& text) {
+    Control* c = Get(GetDlgItem(dialog, id));
+    if (!c || !c->enabled || (c->kind != ControlKind::Edit && c->kind != ControlKind::ComboBox)) return false;
+    std::u16string typed;
+    for (char16_t ch : text) {
+        // A digits-only edit refuses every other key.
+        if (c->kind == ControlKind::Edit && (c->style & ES_NUMBER) && (ch < u'0' || ch > u'9')) continue;
+        typed.push_back(ch);
+    }
+    if (c->textLimit > 0 && typed.size() > static_cast<std::size_t>(c->textLimit)) typed.resize(c->textLimit);
+    c->text = typed;
+    if (c->kind == ControlKind::Edit) Notify(*c, EN_CHANGE);
+    return true;
+}
+
+bool DialogManager::MoveTrackbar(HWND dialog, int id, int position) {
+    Control* c = GetKind(GetDlgItem(dialog, id), ControlKind::Trackbar);
+    if (!c || !c->enabled) return false;
+    return SetPos(c->window, position);
+}
+
+bool DialogManager::PickTime(HWND dialog, int id, const SYSTEMTIME& time) {
+    Control* c = GetKind(GetDlgItem(dialog, id), ControlKind::DateTime);
+    if (!c || !c->enabled) return false;
+    return SetSystemTime(c->window, time);
+}
+
+HWND DialogManager::GetDlgItem(HWND dialog, int id) {
+    auto found = dialogs_.find(dialog);
+    if (found == dialogs_.end()) return kNoWindow;
+    for (HWND window : found->second.controls) {
+        if (Get(window)->id == (id & 0xFFFF)) return window;
+    }
+    return kNoWindow;
+}
+
+int DialogManager::GetDlgCtrlID(HWND control) {
+    const Control* c = Find(control);
+    return c ? c->id : 0;
+}
+
+bool DialogManager::SetWindowTextW(HWND window, const WideText& text) {
+    Control* c = Get(window);
+    if (!c) return false;
+    c->text = text;
+    return true;
+}
+
+WideText DialogManager::GetWindowTextW(HWND window) {
+    const Control* c = Find(window);
+    return c ? c->text : WideText();
+}
+
+bool DialogManager::ShowWindow(HWND window, int command) {
+    Control* c = Get(window);
+    if (!c) return false;
+    bool was = c->visible;
+    c->visible = command != SW_HIDE;
+    return was;
+}
+
+bool DialogManager::EnableWindow(HWND window, bool enable) {
+    Control* c = Get(window);
+    if (!c) return false;
+    bool wasDisabled = !c->enabled;
+    c->enabled = enable;
+    return wasDisabled;
+}
+
+bool DialogManager::IsWindowVisible(HWND window) {
+    const Control* c = Find(window);
+    return c && c->visible;
+}
+
+bool DialogManager::IsWindowEnabled(HWND window) {
+    const Control* c = Find(window);
+    return c && c->enabled;
+}
+
+bool DialogManager::SetFocus(HWND window) { return Find(window) != nullptr; }
+
+RECT DialogManager::GetWindowRect(HWND window) {
+    const Control* c = Find(window);
+    return c ? c->rect : RECT{};
+}
+
+RECT DialogManager::GetClientRect(HWND window) {
+    const Control* c = Find(window);
+    return c ? RECT{0, 0, c->rect.right - c->rect.left, c->rect.bottom - c->rect.top} : RECT{};
+}
+
+bool DialogManager::MoveWindow(HWND window, int x, int y, int width, int height) {
+    Control* c = Get(window);
+    if (!c) return false;
+    c->rect = RECT{x, y, x + width, y + height};
+    if (c->kind == ControlKind::Dialog) SendSize(window);
+    return true;
+}
+
+HDWP DialogManager::BeginDeferWindowPos(int count) {
+    if (count < 0) return 0;
+    ++nextBatch_;
+    batches_[nextBatch_].reserve(static_cast<std::size_t>(std::min(count, 1024)));
+    return nextBatch_;
+}
+
+HDWP DialogManager::DeferWindowPos(HDWP batch, HWND window, int x, int y, int width, int height) {
+    auto found = batches_.find(batch);
+    if (found == batches_.end() || !Find(window)) return 0;
+    found->second.push_back(Move{window, RECT{x, y, x + width, y + height}});
+    return batch;
+}
+
+bool DialogManager::EndDeferWindowPos(HDWP batch) {
+    auto found = batches_.find(batch);
+    if (found == batches_.end()) return false;
+    for (const Move& move : found->second) {
+        if (Control* c = Get(move.window)) c->rect = move.rect;
+    }
+    batches_.erase(found);
+    return true;
+}
+
+bool DialogManager::MapDialogRect(HWND dialog, RECT* rect) {
+    if (!dialogs_.count(dialog) || !rect) return false;
+    BaseUnits units = UnitsOf(dialog);
+    rect->left = Scale(rect->left, units.x, 4);
+    rect->right = Scale(rect->right, units.x, 4);
+    rect->top = Scale(rect->top, units.y, 8);
+    rect->bottom = Scale(rect->bottom, units.y, 8);
+    return true;
+}
+
+bool DialogManager::MessageBeep(UINT) { return true; }
+
+UINT DialogManager::GetCheck(HWND button) {
+    const Control* c = Find(button);
+    return c && c->kind == ControlKind::Button ? c->check : BST_UNCHECKED;
+}
+
+bool DialogManager::SetCheck(HWND button, UINT state) {
+    Control* c = GetKind(button, ControlKind::Button);
+    if (!c) return false;
+    c->check = state;
+    return true;
+}
+
+int DialogManager::AddString(HWND list, const WideText& text) {
+    Control* c = GetList(list);
+    if (!c) return CB_ERR;
+    int index = static_cast<int>(c->items.size());
+    if (IsSorted(*c)) {
+        auto at = std::upper_bound(c->items.begin(), c->items.end(), text,
+                                   [](const WideText& t, const ListItem& item) { return LessNoCase(t, item.text); });
+        index = static_cast<int>(at - c->items.begin());
+    }
+    return InsertString(list, index, text);
+}
+
+int DialogManager::InsertString(HWND list, int index, const WideText& text) {
+    Control* c = GetList(list);
+    if (!c) return CB_ERR;
+    if (index < 0 || index > static_cast<int>(c->items.size())) index = static_cast<int>(c->items.size());
+    c->items.insert(c->items.begin() + index, ListItem{text, 0});
+    if (c->selected >= index) ++c->selected;
+    return index;
+}
+
+int DialogManager::DeleteString(HWND list, int index) {
+    Control* c = GetList(list);
+    if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return CB_ERR;
+    c->items.erase(c->items.begin() + index);
+    if (c->selected == index) {
+        c->selected = -1;
+    } else if (c->selected > index) {
+        --c->selected;
+    }
+    return static_cast<int>(c->items.size());
+}
+
+bool DialogManager::ResetContent(HWND list) {
+    Control* c = GetList(list);
+    if (!c) return false;
+    c->items.clear();
+    c->selected = -1;
+    if (c->kind == ControlKind::ComboBox) c->text.clear();
+    return true;
+}
+
+int DialogManager::GetCount(HWND list) {
+    const Control* c = GetList(list);
+    return c ? static_cast<int>(c->items.size()) : CB_ERR;
+}
+
+WideText DialogManager::GetItemText(HWND list, int index) {
+    const Control* c = GetList(list);
+    if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return {};
+    return c->items[index].text;
+}
+
+bool DialogManager::SetItemData(HWND list, int index, LPARAM data) {
+    Control* c = GetList(list);
+    if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return false;
+    c->items[index].data = data;
+    return true;
+}
+
+LPARAM DialogManager::GetItemData(HWND list, int index) {
+    const Control* c = GetList(list);
+    if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return CB_ERR;
+    return c->items[index].data;
+}
+
+int DialogManager::FindStringExact(HWND list, int startAfter, const WideText& text) {
+    const Control* c = GetList(list);
+    if (!c) return CB_ERR;
+    int count = static_cast<int>(c->items.size());
+    int start = startAfter < 0 || startAfter >= count ? 0 : startAfter + 1;
+    for (int k = 0; k < count; ++k) {
+        int index = (start + k) % count;
+        if (EqualNoCase(c->items[index].text, text)) return index;
+    }
+    return CB_ERR;
+}
+
+int DialogManager::GetCurSel(HWND list) {
+    const Control* c = GetList(list);
+    return c ? c->selected : CB_ERR;
+}
+
+int DialogManager::SetCurSel(HWND list, int index) {
+    Control* c = GetList(list);
+    if (!c) return CB_ERR;
+    bool valid = index >= 0 && index < static_cast<int>(c->items.size());
+    c->selected = valid ? index : -1;
+    if (c->kind == ControlKind::ComboBox) c->text = valid ? c->items[index].text : u"";
+    return valid ? index : CB_ERR;
+}
+
+bool DialogManager::SetRange(HWND trackbar, int minimum, int maximum) {
+    Control* c = GetKind(trackbar, ControlKind::Trackbar);
+    if (!c) return false;
+    c->rangeMin = minimum;
+    c->rangeMax = maximum;
+    c->position = std::clamp(c->position, minimum, std::max(minimum, maximum));
+    return true;
+}
+
+bool DialogManager::SetPos(HWND trackbar, int position) {
+    Control* c = GetKind(trackbar, ControlKind::Trackbar);
+    if (!c) return false;
+    c->position = std::clamp(position, c->rangeMin, std::max(c->rangeMin, c->rangeMax));
+    return true;
+}
+
+int DialogManager::GetPos(HWND trackbar) {
+    const Control* c = Find(trackbar);
+    return c && c->kind == ControlKind::Trackbar ? c->position : 0;
+}
+
+bool DialogManager::LimitText(HWND edit, int limit) {
+    Control* c = Get(edit);
+    if (!c || (c->kind != ControlKind::Edit && c->kind != ControlKind::ComboBox)) return false;
+    c->textLimit = std::max(0, limit);
+    return true;
+}
+
+bool DialogManager::GetSystemTime(HWND picker, SYSTEMTIME* time) {
+    const Control* c = Find(picker);
+    if (!c || c->kind != ControlKind::DateTime || !time) return false;
+    *time = c->time;
+    return true;
+}
+
+bool DialogManager::SetSystemTime(HWND picker, const SYSTEMTIME& time) {
+    Control* c = GetKind(picker, ControlKind::DateTime);
+    if (!c) return false;
+    c->time = time;
+    return true;
+}
+
+HGDIOBJ DialogManager::SetImage(HWND control, UINT type, HGDIOBJ image) {
+    Control* c = GetKind(control, ControlKind::Static);
+    if (!c || (type != IMAGE_BITMAP && type != IMAGE_ICON)) return 0;
+    HGDIOBJ previous = c->image;
+    c->image = image;
+    c->imageType = type;
+    c->imageFromTemplate = false;
+    return previous;
+}

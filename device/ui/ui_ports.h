@@ -1,0 +1,28 @@
+// The user-interface ports of a process on the device: screen, drawing
+// objects and the dialog manager. Only programs that link the UI library
+// get them (DevicePorts installs them when it finds the library
+// registered); the others keep the null ports and pull in no UI code.
+#pragma once
+
+#include <memory>
+
+#include "device/ui/dialog_manager.h"
+#include "device/ui/gdi_objects.h"
+#include "platform/screen.h"
+
+class Device;
+
+std::unique_ptr<platform::ScreenPort> MakeSimulatedScreen(Device& device);
+bool ReadScreenSize(const Device& device, int* width, int* height);
+
+struct UiPorts {
+    std::unique_ptr<platform::ScreenPort> screen;
+    std::unique_ptr<GdiObjects> objects;
+    std::unique_ptr<DialogManager> dialogs;
+};
+
+// Makes and installs the UI ports over the process's resources; a headless
+// program's dialogs are then driven by the device's queue of ui actions.
+std::shared_ptr<UiPorts> InstallUiPorts(Device& device, SimulatedResources& resources);
+// The UI ports of this process; null when none are installed.
+UiPorts* CurrentUiPorts();
