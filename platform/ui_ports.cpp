@@ -1,11 +1,12 @@
 // Slots and null implementations of the user-interface ports: dialogs,
-// drawing and the screen. Without a backend no dialog can be shown (its
+// shell, drawing and the screen. Without a backend no dialog can be shown (its
 // call returns -1 at once, as for a template that cannot be used) and every
 // control call fails.
 #include "platform/dialogs.h"
 #include "platform/drawing.h"
 #include "platform/port_slot.h"
 #include "platform/screen.h"
+#include "platform/shell.h"
 
 namespace platform {
 namespace {
@@ -73,7 +74,20 @@ public:
     }
 };
 
+class NullShell final : public ShellPort {
+public:
+    bool SHInitDialog(HWND, DWORD, DWORD) override { return false; }
+    bool SHInitExtraControls() override { return false; }
+    HWND SHCreateMenuBar(HWND, DWORD, HINSTANCE, WORD) override { return kNoWindow; }
+    int AddBitmap(HWND, HINSTANCE, WORD) override { return -1; }
+    bool InsertButton(HWND, int, int, int, std::uint8_t, std::uint8_t) override { return false; }
+    bool SetToolTips(HWND, const std::vector<WideText>&) override { return false; }
+    bool SHHandleWMActivate(HWND, WPARAM, LPARAM) override { return false; }
+    bool SHHandleWMSettingChange(HWND, WPARAM, LPARAM) override { return false; }
+};
+
 PortSlot<DialogPort, NullDialogs> dialogSlot;
+PortSlot<ShellPort, NullShell> shellSlot;
 PortSlot<DrawingPort, NullDrawing> drawingSlot;
 PortSlot<ScreenPort, NullScreen> screenSlot;
 
@@ -83,6 +97,8 @@ DialogPort& Dialogs() { return dialogSlot.Get(); }
 void InstallDialogs(DialogPort* port) { dialogSlot.Install(port); }
 DrawingPort& Drawing() { return drawingSlot.Get(); }
 void InstallDrawing(DrawingPort* port) { drawingSlot.Install(port); }
+ShellPort& Shell() { return shellSlot.Get(); }
+void InstallShell(ShellPort* port) { shellSlot.Install(port); }
 ScreenPort& Screen() { return screenSlot.Get(); }
 void InstallScreen(ScreenPort* port) { screenSlot.Install(port); }
 

@@ -54,7 +54,9 @@ TEST_F(UiDevice, QueuedActionsDriveTheDialogAndItsResultIsStored) {
     Queue({"snap", files + "/before.png"});
     Queue({"rotate"});
     Queue({"dump", files + "/after.json"});
-    Queue({"click", "1"});
+    Queue({"command", "40043"});
+    Queue({"command", "4242"});
+    Queue({"done"});
     EXPECT_EQ(device.Run("TriluneUiFixture.exe", ""), 0);
 
     EXPECT_EQ(Stored(u"Profile"), "Meeting");
@@ -62,10 +64,16 @@ TEST_F(UiDevice, QueuedActionsDriveTheDialogAndItsResultIsStored) {
     EXPECT_EQ(Stored(u"Busy"), "1");
     EXPECT_EQ(Stored(u"Name"), "Work and");  // the edit's limit of 8
     EXPECT_EQ(Stored(u"Volume"), "5");       // range 0 to 5
+    EXPECT_EQ(Stored(u"Help"), "40043");
     EXPECT_EQ(device.Raw().State("screen"), "320x240");
 
     std::string dump = ReadText(files + "/after.json");
-    EXPECT_NE(dump.find("\"title\":\"TriluneFixture\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"title\":\"TriluneFixture\",\"rect\":[0,26,320,214]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"done\":true,\"menuBar\":{\"menu\":147,\"buttons\":["
+                        "{\"position\":0,\"bitmap\":0,\"command\":0,\"text\":\"Advanced\",\"tip\":\"Advanced Options\"},"
+                        "{\"position\":1,\"bitmap\":151,\"command\":119,\"text\":\"\",\"tip\":\"Help\"}]}"),
+              std::string::npos)
+        << dump;
     // Landscape template 101 places 1007 at 150,5 (225,8 in pixels), still checked.
     EXPECT_NE(dump.find("{\"id\":1007,\"kind\":\"button\",\"class\":\"BUTTON\",\"style\":1342242819,\"text\":\"Busy\","
                         "\"visible\":true,\"enabled\":true,\"rect\":[225,8,315,28],\"check\":1}"),
@@ -78,15 +86,17 @@ TEST_F(UiDevice, QueuedActionsDriveTheDialogAndItsResultIsStored) {
 
     QImage picture(QString::fromStdString(files + "/before.png"));
     ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.width(), 237);  // 158 x 169 dialog units
-    EXPECT_EQ(picture.height(), 275);
+    EXPECT_EQ(picture.width(), 240);  // the full screen between the shell's bars
+    EXPECT_EQ(picture.height(), 268);
     // Bitmap 151 at 110,20 dialog units (165,33 in pixels): green corner, red middle.
     EXPECT_EQ(picture.pixel(165, 33) & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(picture.pixel(165 + 10, 33 + 10) & 0xFFFFFF, 0xFF0000u);
 
     auto actions = device.Journal("ui.action");
-    ASSERT_EQ(actions.size(), 8u);
+    ASSERT_EQ(actions.size(), 10u);
     EXPECT_TRUE(actions[1].Has("\"action\":\"select 1021 text Meeting\""));
+    EXPECT_TRUE(actions[8].Has("\"error\":\"no command 4242 in the menu bar\""));
+    actions.erase(actions.begin() + 8);
     for (const auto& entry : actions) EXPECT_FALSE(entry.Has("\"error\"")) << entry.fields;
 }
 

@@ -1,8 +1,10 @@
 // TriluneUiFixture: a small dialog program for the tests of the headless UI.
-// It runs dialog 100 of its resources as an options dialog does: fills its
-// lists at initialisation, re-lays itself out at every size change (English
-// 100/101, German 102 in both orientations) and writes what the controls
-// hold into HKLM\Software\TriluneFixture when OK ends it.
+// It runs dialog 100 of its resources as an options dialog does: asks the
+// shell for a Done button, the full screen and a menu bar (menu 147 and an
+// image button sending 119), fills its lists at initialisation, re-lays
+// itself out at every size change (English 100/101, German 102 in both
+// orientations) and writes what the controls hold into
+// HKLM\Software\TriluneFixture when OK ends it.
 #include <string>
 
 #include "device/device_ports.h"
@@ -11,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/shell.h"
 
 using namespace platform;
 
@@ -35,6 +38,11 @@ INT_PTR Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     DialogPort& d = Dialogs();
     switch (message) {
         case WM_INITDIALOG: {
+            Shell().SHInitDialog(dialog, SHIDIM_FLAGS, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN);
+            HWND bar = Shell().SHCreateMenuBar(dialog, SHCMBF_HMENU, kNoModule, 147);
+            int image = Shell().AddBitmap(bar, kNoModule, 151);
+            Shell().InsertButton(bar, 1, image, 119, TBSTATE_ENABLED, TBSTYLE_BUTTON);
+            Shell().SetToolTips(bar, {u"Advanced Options", u"Help"});
             HWND profiles = d.GetDlgItem(dialog, 1021);
             const char16_t* names[] = {u"Normal", u"Silent", u"Loud", u"Meeting"};
             for (int i = 0; i < 4; ++i) d.SetItemData(profiles, d.AddString(profiles, names[i]), i + 1);
@@ -51,6 +59,7 @@ INT_PTR Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             d.SetWindowTextW(d.GetDlgItem(dialog, 1052), u"Profile 3");
             return 1;
         case WM_COMMAND:
+            if (LowWord(wParam) == 119 || LowWord(wParam) == 40043) Store(u"Help", Number(LowWord(wParam)));
             if (LowWord(wParam) == IDOK) {
                 HWND profiles = d.GetDlgItem(dialog, 1021);
                 int selected = d.GetCurSel(profiles);

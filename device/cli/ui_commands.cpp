@@ -124,10 +124,13 @@ TRILUNE_CLI_COMMAND(Ui, "ui", 80, R"(  ui ACTION                queue an action 
         select ID text TEXT | select ID index N   pick a list or combo item
         text ID TEXT        type into an edit      trackbar ID N
         time ID HH:MM       set a time picker      size | rotate | close
+        command ID          a menu bar command     done   the Done button
         snap FILE.png       picture of the dialog on top
         dump FILE.json      the dialog on top as JSON: {"title","rect","font",
                             "controls":[{"id","kind","class","style","text",
-                            "visible","enabled","rect",...}]}
+                            "visible","enabled","rect",...}],"done",
+                            "menuBar":{"menu","buttons":[{"position",
+                            "bitmap","command","text","tip"}]}}
   ui render PROGRAM TEMPLATE [--language N] [--landscape] [--png FILE] [--json FILE]
                            create dialog TEMPLATE from bin/PROGRAM.res and show
                            it re-laid out as a device in language N (primary

@@ -75,5 +75,18 @@ std::string DialogJson(const DialogManager& manager, HWND dialog) {
         json += (first ? "" : ",") + ControlJson(manager, *c);
         first = false;
     }
-    return json + "]}";
+    json += "],\"done\":" + Bool(manager.HasDoneButton(dialog));
+    if (const MenuBar* bar = manager.MenuBarOf(dialog)) {
+        json += ",\"menuBar\":{\"menu\":" + std::to_string(bar->menuId) + ",\"buttons\":[";
+        for (std::size_t i = 0; i < bar->buttons.size(); ++i) {
+            const MenuBarButton& button = bar->buttons[i];
+            bool image = button.image >= 0 && button.image < static_cast<int>(bar->bitmaps.size());
+            json += (i ? "," : "") + std::string("{\"position\":") + std::to_string(i) +
+                    ",\"bitmap\":" + std::to_string(image ? bar->bitmaps[button.image] : 0) +
+                    ",\"command\":" + std::to_string(button.command) + ",\"text\":" + JsonString(ToUtf8(button.text)) +
+                    ",\"tip\":" + JsonString(i < bar->tips.size() ? ToUtf8(bar->tips[i]) : "") + "}";
+        }
+        json += "]}";
+    }
+    return json + "}";
 }

@@ -265,6 +265,95 @@ void DialogManager::SendSize(HWND dialog) {
     SendDialogMessage(dialog, WM_SIZE, 0, MakeLParam(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
 }
 
+void DialogManager::ScreenChanged(HWND dialog) {
+    auto found = dialogs_.find(dialog);
+    if (found == dialogs_.end()) return;
+    if (found->second.fullScreen) {
+        SizeFullScreen(dialog);
+    } else {
+        SendSize(dialog);
+    }
+}
+
+// The shell's bars above and below a full-screen dialog, at 96 pixels per inch.
+constexpr int kBarHeight = 26;
+
+bool DialogManager::SizeFullScreen(HWND dialog) {
+    auto found = dialogs_.find(dialog);
+    if (found == dialogs_.end()) return false;
+    found->second.fullScreen = true;
+    int dpi = screen_.GetDeviceCaps(LOGPIXELSY);
+    int bar = kBarHeight * (dpi > 0 ? dpi : 96) / 96;
+    return MoveWindow(dialog, 0, bar, screen_.GetSystemMetrics(SM_CXSCREEN),
+                      screen_.GetSystemMetrics(SM_CYSCREEN) - 2 * bar);
+}
+
+bool DialogManager::SetDoneButton(HWND dialog) {
+    auto found = dialogs_.find(dialog);
+    if (found == dialogs_.end()) return false;
+    found->second.doneButton = true;
+    return true;
+}
+
+bool DialogManager::HasDoneButton(HWND dialog) const {
+    auto found = dialogs_.find(dialog);
+    return found != dialogs_.end() && found->second.doneButton;
+}
+
+HWND DialogManager::CreateMenuBar(HWND owner, HINSTANCE module, WORD menuId) {
+    auto found = dialogs_.find(owner);
+    const ResourceImage* image = resources_.Image(module);
+    const ResourceEntry* entry = image ? image->Find(RT_MENU, menuId) : nullptr;
+    auto menu = entry ? DecodeMenu(entry->data) : std::nullopt;
+    if (found == dialogs_.end() || !menu) return kNoWindow;
+    MenuBar bar;
+    nextWindow_ += 4;
+    bar.window = nextWindow_;
+    bar.menuId = menuId;
+    bar.menu = std::move(*menu);
+    for (const MenuItem& item : bar.menu) bar.buttons.push_back(MenuBarButton{-1, item.command, item.text, 0, 0});
+    found->second.menuBar = std::move(bar);
+    return found->second.menuBar->window;
+}
+
+MenuBar* DialogManager::MenuBarOf(HWND ownerOrBar) {
+    for (auto& [window, dialog] : dialogs_) {
+        if (dialog.menuBar && (window == ownerOrBar || dialog.menuBar->window == ownerOrBar)) return &*dialog.menuBar;
+    }
+    return nullptr;
+}
+
+const MenuBar* DialogManager::MenuBarOf(HWND ownerOrBar) const {
+    return const_cast<DialogManager*>(this)->MenuBarOf(ownerOrBar);
+}
+
+namespace {
+
+bool MenuHasCommand(const std::vector<MenuItem>& items, int command) {
+    for (const MenuItem& item : items) {
+        if ((!item.separator && !(item.flags & kMenuPopup) && item.command == command) ||
+            MenuHasCommand(item.items, command)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool DialogManager::SendCommand(HWND dialog, int command) {
+    bool known = command == IDOK && HasDoneButton(dialog);
+    if (const MenuBar* bar = MenuBarOf(dialog)) {
+        known = known || MenuHasCommand(bar->menu, command);
+        for (const MenuBarButton& button : bar->buttons) {
+            known = known || (button.image >= 0 && button.command == command && (button.state & 0x04));
+        }
+    }
+    if (!known || HasEnded(dialog)) return false;
+    SendDialogMessage(dialog, WM_COMMAND, MakeWParam(static_cast<WORD>(command), 0), 0);
+    return true;
+}
+
 void DialogManager::Close(HWND dialog) {
     if (HasEnded(dialog)) return;
     SendDialogMessage(dialog, WM_CLOSE, 0, 0);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "device/resources/resource_formats.h"
 #include "device/ui/gdi_objects.h"
 #include "platform/dialog_template.h"
 #include "platform/dialogs.h"
@@ -54,6 +55,23 @@ struct Control {
     bool imageFromTemplate = false;
 };
 
+// The shell's menu bar of a dialog: the menu resource's top-level items,
+// then image buttons inserted among them, each with a tooltip.
+struct MenuBarButton {
+    int image = -1;          // index into the bar's pictures; -1 for a menu item
+    int command = 0;         // the command an image button sends
+    std::u16string text;     // a menu item's text
+    std::uint8_t state = 0, style = 0;
+};
+struct MenuBar {
+    platform::HWND window = 0;
+    platform::WORD menuId = 0;
+    std::vector<MenuItem> menu;
+    std::vector<platform::WORD> bitmaps;  // resource number of each picture
+    std::vector<MenuBarButton> buttons;   // by position
+    std::vector<std::u16string> tips;     // by position
+};
+
 std::string KindName(ControlKind kind);
 // Button type (BS_* low four bits) of a button control.
 inline platform::DWORD ButtonType(const Control& c) { return c.style & 0xF; }
@@ -84,8 +102,22 @@ public:
     bool TypeText(platform::HWND dialog, int id, const std::u16string& text);
     bool MoveTrackbar(platform::HWND dialog, int id, int position);
     bool PickTime(platform::HWND dialog, int id, const platform::SYSTEMTIME& time);
-    // Sends WM_SIZE with the dialog's client size (after the screen changed).
+    // Sends WM_SIZE with the dialog's client size.
     void SendSize(platform::HWND dialog);
+    // After a rotation: a full-screen dialog is sized to the new screen (which
+    // sends WM_SIZE), any other is only told.
+    void ScreenChanged(platform::HWND dialog);
+    // A command from the title bar's Done button or the menu bar; false when
+    // the dialog has no such button or command.
+    bool SendCommand(platform::HWND dialog, int command);
+
+    // What the shell adds to a dialog.
+    bool SetDoneButton(platform::HWND dialog);
+    bool SizeFullScreen(platform::HWND dialog);
+    platform::HWND CreateMenuBar(platform::HWND owner, platform::HINSTANCE module, platform::WORD menuId);
+    MenuBar* MenuBarOf(platform::HWND ownerOrBar);
+    const MenuBar* MenuBarOf(platform::HWND ownerOrBar) const;
+    bool HasDoneButton(platform::HWND dialog) const;
     // WM_CLOSE; ends the dialog with IDCANCEL when the procedure does not.
     void Close(platform::HWND dialog);
 
@@ -149,6 +181,9 @@ private:
         std::vector<platform::HWND> controls;
         bool ended = false;
         platform::INT_PTR result = 0;
+        bool doneButton = false;
+        bool fullScreen = false;
+        std::optional<MenuBar> menuBar;
     };
     struct Move {
         platform::HWND window;

@@ -11,7 +11,9 @@
 // with, by kind: "check" (buttons), "items":[{"text","data"}] and
 // "selected" (lists, combos), "range" and "position" (trackbars), "limit",
 // "digits", "masked" (edits), "time" (pickers), "image":{"type","width",
-// "height"} (statics that show a picture).
+// "height"} (statics that show a picture); then "done" (the Done button)
+// and, with a menu bar, "menuBar":{"menu","buttons":[{"position","bitmap",
+// "command","text","tip"}]}.
 std::string DialogJson(const DialogManager& manager, platform::HWND dialog);
 
 // The dialog's client area as a PNG file (QT_QPA_PLATFORM offscreen unless

@@ -27,9 +27,6 @@ private:
     int width_, height_, dpi_;
 };
 
-// The shell's bars above and below a full-screen dialog, at 96 pixels per inch.
-constexpr int kBarHeight = 26;
-
 }  // namespace
 
 const std::vector<DeliverableDialogs>& KnownDialogs() {
@@ -90,10 +87,10 @@ std::string RenderDialog(const RenderRequest& request) {
         INT_PTR result = manager.DialogBoxIndirectParamW(
             kNoModule, bytes, kNoWindow,
             [&](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+                // Dialogs with a caption are the options program's, which the shell
+                // sizes to the full screen.
                 if (message == WM_INITDIALOG && (manager.Find(dialog)->style & WS_CAPTION) == WS_CAPTION) {
-                    // Sized to the screen between the shell's bars, as full-screen dialogs are.
-                    int bar = kBarHeight * request.dpi / 96;
-                    manager.MoveWindow(dialog, 0, bar, width, height - 2 * bar);
+                    manager.SizeFullScreen(dialog);
                 }
                 if (message == WM_SIZE && target) RelayoutDialog(kNoModule, dialog, target);
                 return 1;

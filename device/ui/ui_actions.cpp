@@ -9,6 +9,7 @@
 #include "device/sqlite_db.h"
 #include "device/ui/dialog_picture.h"
 #include "device/ui/ui_ports.h"
+#include "platform/message_box.h"
 
 using namespace platform;
 
@@ -62,7 +63,7 @@ struct Shape {
 };
 constexpr Shape kShapes[] = {{"click", 2},    {"check", 2}, {"uncheck", 2}, {"select", 4}, {"text", 3},
                              {"trackbar", 3}, {"time", 3},  {"size", 1},    {"rotate", 1}, {"snap", 2},
-                             {"dump", 2},     {"close", 1}};
+                             {"dump", 2},     {"close", 1}, {"command", 2}, {"done", 1}};
 
 }  // namespace
 
@@ -117,7 +118,8 @@ std::string PerformUiAction(Device& device, DialogManager& manager, HWND dialog,
     int id = 0;
     if (action.size() > 1) ParseId(action[1], &id);
     const Control* control = (verb == "snap" || verb == "dump") ? nullptr : manager.Find(manager.GetDlgItem(dialog, id));
-    bool needsControl = verb != "size" && verb != "rotate" && verb != "snap" && verb != "dump" && verb != "close";
+    bool needsControl = verb != "size" && verb != "rotate" && verb != "snap" && verb != "dump" && verb != "close" &&
+                        verb != "command" && verb != "done";
     if (needsControl && !control) return "no control " + action[1];
     if (verb == "click") return manager.Click(dialog, id) ? "" : "cannot click " + action[1];
     if (verb == "check" || verb == "uncheck") {
@@ -162,9 +164,11 @@ std::string PerformUiAction(Device& device, DialogManager& manager, HWND dialog,
         int width = 240, height = 320;
         ReadScreenSize(device, &width, &height);
         device.SetState("screen", std::to_string(height) + "x" + std::to_string(width));
-        manager.SendSize(dialog);
+        manager.ScreenChanged(dialog);
         return "";
     }
+    if (verb == "command") return manager.SendCommand(dialog, id) ? "" : "no command " + action[1] + " in the menu bar";
+    if (verb == "done") return manager.SendCommand(dialog, IDOK) ? "" : "no Done button";
     if (verb == "snap") return WriteDialogPng(manager, dialog, action[1]) ? "" : "cannot write " + action[1];
     if (verb == "dump") {
         std::ofstream out(action[1], std::ios::trunc);

@@ -12,8 +12,11 @@
 //   text ID TEXT              typed into an edit (limits and digit-only apply)
 //   trackbar ID N             the trackbar's position
 //   time ID HH:MM             the picker's time of day
+//   command ID                a menu command or image button of the menu bar
+//   done                      the title bar's Done button (IDOK)
 //   size                      a size change of the dialog on top
-//   rotate                    swap the screen's width and height, then size
+//   rotate                    swap the screen's width and height; a full-screen
+//                             dialog is sized again
 //   snap FILE.png             a picture of the dialog on top
 //   dump FILE.json            the controls of the dialog on top as JSON
 //   close                     close the dialog on top (WM_CLOSE)

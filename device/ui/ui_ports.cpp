@@ -22,6 +22,7 @@ const Registrar registrar;
 std::shared_ptr<UiPorts> InstallUiPorts(Device& device, SimulatedResources& resources) {
     auto ports = std::shared_ptr<UiPorts>(new UiPorts, [](UiPorts* p) {
         platform::InstallDialogs(nullptr);
+        platform::InstallShell(nullptr);
         platform::InstallDrawing(nullptr);
         platform::InstallScreen(nullptr);
         if (current == p) current = nullptr;
@@ -31,6 +32,8 @@ std::shared_ptr<UiPorts> InstallUiPorts(Device& device, SimulatedResources& reso
     ports->objects = std::make_unique<GdiObjects>(resources);
     ports->dialogs = std::make_unique<DialogManager>(resources, *ports->objects, *ports->screen);
     ports->dialogs->SetRunLoop(MakeQueuedActionLoop(device));
+    ports->shell = MakeSimulatedShell(*ports->dialogs);
+    platform::InstallShell(ports->shell.get());
     platform::InstallScreen(ports->screen.get());
     platform::InstallDrawing(ports->objects.get());
     platform::InstallDialogs(ports->dialogs.get());
