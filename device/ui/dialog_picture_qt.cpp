@@ -14,27 +14,12 @@
 #include <memory>
 
 #include "device/ui/dialog_picture.h"
+#include "device/ui/qt_application.h"
 #include "platform/dialog_styles.h"
 
 using namespace platform;
 
 namespace {
-
-// Qt's own chatter (a missing runtime folder, font fallbacks) would mix
-// with a tool's one-line errors; only its fatal messages get through.
-void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
-
-void EnsureApplication() {
-    if (QCoreApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    qInstallMessageHandler(QuietMessages);
-    static int argc = 1;
-    static char name[] = "trilune-ui";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QGuiApplication> app(new QGuiApplication(argc, argv));
-}
 
 QString Text(const std::u16string& text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -231,10 +216,18 @@ bool WriteDialogPng(DialogManager& manager, HWND dialog, const std::string& path
     const Control* frame = manager.Find(dialog);
     const DialogTemplate* layout = manager.TemplateOf(dialog);
     if (!frame || !layout) return false;
-    EnsureApplication();
+    EnsureQtApplication();
     RECT client = manager.GetClientRect(dialog);
-    QImage image(std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom), QImage::Format_ARGB32);
-    image.fill(Qt::white);
+    // The dialog paints its own background first (WM_PAINT), then its
+    // controls are drawn over it, as child windows are.
+    Image canvas;
+    canvas.width = std::max<LONG>(1, client.right);
+    canvas.height = std::max<LONG>(1, client.bottom);
+    canvas.pixels.assign(static_cast<std::size_t>(canvas.width) * canvas.height, 0xFFFFFFFFu);
+    manager.Objects().SetPaintTarget(dialog, &canvas);
+    manager.SendDialogMessage(dialog, WM_PAINT, 0, 0);
+    manager.Objects().SetPaintTarget(dialog, nullptr);
+    QImage image = Picture(canvas);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     QFont font;

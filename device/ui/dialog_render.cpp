@@ -59,6 +59,7 @@ std::string RenderDialog(const RenderRequest& request) {
                                    : std::max(request.screenWidth, request.screenHeight);
     FixedScreen screen(width, height, request.dpi);
     DialogManager manager(resources, objects, screen);
+    objects.SetWindowSize([&manager](HWND window) { return manager.GetClientRect(window); });
 
     // RelayoutDialog works through the ports: this process's are the render's
     // for as long as it lasts.

@@ -1,5 +1,6 @@
 #include "device/ui/ui_ports.h"
 
+#include "device/device_files.h"
 #include "device/device_ports.h"
 #include "device/ui/ui_actions.h"
 
@@ -31,6 +32,9 @@ std::shared_ptr<UiPorts> InstallUiPorts(Device& device, SimulatedResources& reso
     ports->screen = MakeSimulatedScreen(device);
     ports->objects = std::make_unique<GdiObjects>(resources);
     ports->dialogs = std::make_unique<DialogManager>(resources, *ports->objects, *ports->screen);
+    DialogManager* dialogs = ports->dialogs.get();
+    ports->objects->SetWindowSize([dialogs](platform::HWND window) { return dialogs->GetClientRect(window); });
+    ports->objects->SetFileFinder([&device](const platform::WideText& path) { return FindDeviceFile(device, path); });
     ports->dialogs->SetRunLoop(MakeQueuedActionLoop(device));
     ports->shell = MakeSimulatedShell(*ports->dialogs);
     platform::InstallShell(ports->shell.get());
