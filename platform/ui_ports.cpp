@@ -1,5 +1,5 @@
 // Slots and null implementations of the user-interface ports: dialogs,
-// shell, drawing and the screen. Without a backend no dialog can be shown (its
+// top-level windows, shell, drawing and the screen. Without a backend no dialog can be shown (its
 // call returns -1 at once, as for a template that cannot be used) and every
 // control call fails.
 #include "platform/dialogs.h"
@@ -7,6 +7,7 @@
 #include "platform/port_slot.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
+#include "platform/windows.h"
 
 namespace platform {
 namespace {
@@ -109,7 +110,15 @@ public:
     bool SHHandleWMSettingChange(HWND, WPARAM, LPARAM) override { return false; }
 };
 
+class NullWindows final : public WindowsPort {
+public:
+    HWND FindWindowW(const WideText&, const WideText&) override { return kNoWindow; }
+    bool SetForegroundWindow(HWND) override { return false; }
+    bool PostMessageW(HWND, UINT, WPARAM, LPARAM) override { return false; }
+};
+
 PortSlot<DialogPort, NullDialogs> dialogSlot;
+PortSlot<WindowsPort, NullWindows> windowsSlot;
 PortSlot<ShellPort, NullShell> shellSlot;
 PortSlot<DrawingPort, NullDrawing> drawingSlot;
 PortSlot<ScreenPort, NullScreen> screenSlot;
@@ -120,6 +129,8 @@ DialogPort& Dialogs() { return dialogSlot.Get(); }
 void InstallDialogs(DialogPort* port) { dialogSlot.Install(port); }
 DrawingPort& Drawing() { return drawingSlot.Get(); }
 void InstallDrawing(DrawingPort* port) { drawingSlot.Install(port); }
+WindowsPort& Windows() { return windowsSlot.Get(); }
+void InstallWindows(WindowsPort* port) { windowsSlot.Install(port); }
 ShellPort& Shell() { return shellSlot.Get(); }
 void InstallShell(ShellPort* port) { shellSlot.Install(port); }
 ScreenPort& Screen() { return screenSlot.Get(); }

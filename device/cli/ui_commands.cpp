@@ -125,6 +125,8 @@ TRILUNE_CLI_COMMAND(Ui, "ui", 80, R"(  ui ACTION                queue an action 
         text ID TEXT        type into an edit      trackbar ID N
         time ID HH:MM       set a time picker      size | rotate | close
         command ID          a menu bar command     done   the Done button
+        wait MS             keep the dialog open up to MS milliseconds, taking
+                            WM_CLOSE that other programs post to it
         snap FILE.png       picture of the dialog on top
         dump FILE.json      the dialog on top as JSON: {"title","rect","font",
                             "controls":[{"id","kind","class","style","text",

@@ -215,6 +215,7 @@ INT_PTR DialogManager::DialogBoxIndirectParamW(HINSTANCE module, const ResourceB
     }
 
     stack_.push_back(dialog);
+    if (observer_.shown) observer_.shown(dialog, Find(dialog)->text);
     HWND focus = 0;
     for (HWND window : dialogs_[dialog].controls) {
         if (!focus && (Find(window)->style & WS_TABSTOP)) focus = window;
@@ -233,6 +234,7 @@ INT_PTR DialogManager::DialogBoxIndirectParamW(HINSTANCE module, const ResourceB
 
 void DialogManager::DestroyDialog(HWND dialog) {
     SendDialogMessage(dialog, WM_DESTROY, 0, 0);
+    if (observer_.gone) observer_.gone(dialog);
     for (HWND window : dialogs_[dialog].controls) {
         Control* c = Get(window);
         if (c && c->imageFromTemplate && c->image) {
@@ -451,6 +453,7 @@ bool DialogManager::SetWindowTextW(HWND window, const WideText& text) {
     Control* c = Get(window);
     if (!c) return false;
     c->text = text;
+    if (c->kind == ControlKind::Dialog && observer_.retitled) observer_.retitled(window, text);
     return true;
 }
 

@@ -86,6 +86,13 @@ public:
     using RunLoop = std::function<void(DialogManager& manager, platform::HWND dialog)>;
     void SetRunLoop(RunLoop loop) { runLoop_ = std::move(loop); }
 
+    // Told when a dialog (a top-level window) appears, changes its title and goes.
+    struct TopLevelObserver {
+        std::function<void(platform::HWND dialog, const std::u16string& title)> shown, retitled;
+        std::function<void(platform::HWND dialog)> gone;
+    };
+    void SetTopLevelObserver(TopLevelObserver observer) { observer_ = std::move(observer); }
+
     // The dialog on top; 0 when none is open.
     platform::HWND TopDialog() const { return stack_.empty() ? 0 : stack_.back(); }
     bool HasEnded(platform::HWND dialog) const;
@@ -201,6 +208,7 @@ private:
     GdiObjects& objects_;
     platform::ScreenPort& screen_;
     RunLoop runLoop_;
+    TopLevelObserver observer_;
     std::map<platform::HWND, Control> windows_;
     std::map<platform::HWND, Dialog> dialogs_;
     std::vector<platform::HWND> stack_;

@@ -2,13 +2,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "common/wstring.h"
 #include "device/device.h"
 #include "device/sqlite_db.h"
 #include "device/ui/dialog_picture.h"
 #include "device/ui/ui_ports.h"
+#include "device/ui/window_table.h"
 #include "platform/message_box.h"
 
 using namespace platform;
@@ -63,7 +66,7 @@ struct Shape {
 };
 constexpr Shape kShapes[] = {{"click", 2},    {"check", 2}, {"uncheck", 2}, {"select", 4}, {"text", 3},
                              {"trackbar", 3}, {"time", 3},  {"size", 1},    {"rotate", 1}, {"snap", 2},
-                             {"dump", 2},     {"close", 1}, {"command", 2}, {"done", 1}};
+                             {"dump", 2},     {"close", 1}, {"command", 2}, {"done", 1}, {"wait", 2}};
 
 }  // namespace
 
@@ -73,7 +76,8 @@ std::string CheckUiAction(const UiAction& action) {
         if (action[0] != shape.verb) continue;
         if (action.size() != shape.words) return "wrong number of words for " + action[0];
         int id = 0, n = 0, h = 0, m = 0;
-        if (shape.words > 1 && action[0] != "snap" && action[0] != "dump" && !ParseId(action[1], &id)) {
+        if (shape.words > 1 && action[0] != "snap" && action[0] != "dump" && action[0] != "wait" &&
+            !ParseId(action[1], &id)) {
             return "bad control number: " + action[1];
         }
         if (action[0] == "select" && action[2] != "text" && action[2] != "index") return "select ID (text|index) VALUE";
@@ -81,6 +85,7 @@ std::string CheckUiAction(const UiAction& action) {
             return "bad position: " + action[3];
         }
         if (action[0] == "trackbar" && !ParseInt(action[2], &n)) return "bad position: " + action[2];
+        if (action[0] == "wait" && (!ParseInt(action[1], &n) || n < 0 || n > 600000)) return "bad time: " + action[1];
         if (action[0] == "time" && !ParseTime(action[2], &h, &m)) return "bad time: " + action[2];
         if ((action[0] == "snap" || action[0] == "dump") && action[1].empty()) return "no file";
         for (const auto& word : action) {
@@ -111,15 +116,22 @@ UiAction TakeUiAction(Device& device) {
     return action;
 }
 
+// Messages other programs posted to this program's dialogs (WM_CLOSE).
+void DeliverPosted(WindowTable& table, DialogManager& manager) {
+    for (const auto& [window, message] : table.TakePosted()) {
+        if (message == WM_CLOSE && manager.TemplateOf(window)) manager.Close(window);
+    }
+}
+
 std::string PerformUiAction(Device& device, DialogManager& manager, HWND dialog, const UiAction& action) {
     std::string problem = CheckUiAction(action);
     if (!problem.empty()) return problem;
     const std::string& verb = action[0];
     int id = 0;
     if (action.size() > 1) ParseId(action[1], &id);
-    const Control* control = (verb == "snap" || verb == "dump") ? nullptr : manager.Find(manager.GetDlgItem(dialog, id));
     bool needsControl = verb != "size" && verb != "rotate" && verb != "snap" && verb != "dump" && verb != "close" &&
-                        verb != "command" && verb != "done";
+                        verb != "command" && verb != "done" && verb != "wait";
+    const Control* control = needsControl ? manager.Find(manager.GetDlgItem(dialog, id)) : nullptr;
     if (needsControl && !control) return "no control " + action[1];
     if (verb == "click") return manager.Click(dialog, id) ? "" : "cannot click " + action[1];
     if (verb == "check" || verb == "uncheck") {
@@ -169,6 +181,17 @@ std::string PerformUiAction(Device& device, DialogManager& manager, HWND dialog,
     }
     if (verb == "command") return manager.SendCommand(dialog, id) ? "" : "no command " + action[1] + " in the menu bar";
     if (verb == "done") return manager.SendCommand(dialog, IDOK) ? "" : "no Done button";
+    if (verb == "wait") {
+        int ms = 0;
+        ParseInt(action[1], &ms);
+        WindowTable table(device);
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!manager.HasEnded(dialog) && std::chrono::steady_clock::now() < until) {
+            DeliverPosted(table, manager);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return "";
+    }
     if (verb == "snap") return WriteDialogPng(manager, dialog, action[1]) ? "" : "cannot write " + action[1];
     if (verb == "dump") {
         std::ofstream out(action[1], std::ios::trunc);
@@ -181,7 +204,10 @@ std::string PerformUiAction(Device& device, DialogManager& manager, HWND dialog,
 
 DialogManager::RunLoop MakeQueuedActionLoop(Device& device) {
     return [&device](DialogManager& manager, HWND dialog) {
+        WindowTable table(device);
         while (!manager.HasEnded(dialog)) {
+            DeliverPosted(table, manager);
+            if (manager.HasEnded(dialog)) return;
             UiAction action = TakeUiAction(device);
             if (action.empty()) {
                 device.Journal("ui.close", {{"dialog", JsonString(ToUtf8(manager.GetWindowTextW(dialog)))},

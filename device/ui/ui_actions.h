@@ -1,7 +1,8 @@
 // The queue of ui actions: what a person would do to the dialogs of a
 // headless program, queued by trilune-device ui and taken, in order, by
 // the dialog on top of whichever program runs next. When the queue is
-// empty the dialog on top is closed, so every headless run ends.
+// empty the dialog on top is closed, so every headless run ends. Before
+// each action, WM_CLOSE posted by other programs is delivered.
 //
 // Actions (words; control numbers are decimal):
 //   click ID                  a tap on a button (automatic check boxes and
@@ -20,6 +21,8 @@
 //   snap FILE.png             a picture of the dialog on top
 //   dump FILE.json            the controls of the dialog on top as JSON
 //   close                     close the dialog on top (WM_CLOSE)
+//   wait MS                   keep the dialog open that long (or until it ends),
+//                             taking the messages other programs post to it
 #pragma once
 
 #include <string>

@@ -24,6 +24,7 @@ std::shared_ptr<UiPorts> InstallUiPorts(Device& device, SimulatedResources& reso
     auto ports = std::shared_ptr<UiPorts>(new UiPorts, [](UiPorts* p) {
         platform::InstallDialogs(nullptr);
         platform::InstallShell(nullptr);
+        platform::InstallWindows(nullptr);
         platform::InstallDrawing(nullptr);
         platform::InstallScreen(nullptr);
         if (current == p) current = nullptr;
@@ -38,6 +39,8 @@ std::shared_ptr<UiPorts> InstallUiPorts(Device& device, SimulatedResources& reso
     ports->dialogs->SetRunLoop(MakeQueuedActionLoop(device));
     ports->shell = MakeSimulatedShell(*ports->dialogs);
     platform::InstallShell(ports->shell.get());
+    ports->windows = MakeSimulatedWindows(device, *ports->dialogs);
+    platform::InstallWindows(ports->windows.get());
     platform::InstallScreen(ports->screen.get());
     platform::InstallDrawing(ports->objects.get());
     platform::InstallDialogs(ports->dialogs.get());
