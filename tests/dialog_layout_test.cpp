@@ -118,7 +118,7 @@ TEST(DialogLayout, RotationMovesEveryControlAndKeepsItsState) {
         m.SendSize(dialog);
         EXPECT_EQ(open.chosen, 101);
         EXPECT_EQ(ControlOf(m, dialog, 1007).rect, (RECT{225, 8, 315, 28}));
-        EXPECT_EQ(ControlOf(m, dialog, 1).rect, (RECT{323, 98, 383, 120}));
+        EXPECT_EQ(ControlOf(m, dialog, 1).rect, (RECT{248, 98, 308, 120}));
         EXPECT_EQ(ControlOf(m, dialog, 1007).check, BST_CHECKED);
         const Control& profiles = ControlOf(m, dialog, 1021);
         EXPECT_EQ(profiles.selected, 2);

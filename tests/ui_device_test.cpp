@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "device/device_files.h"
+#include "device/resources/resource_image.h"
+#include "device/ui/dialog_render.h"
 #include "test_device.h"
 
 using namespace platform;
@@ -148,4 +150,41 @@ TEST_F(UiDevice, RenderShowsATemplateInTheChosenOrientation) {
     EXPECT_EQ(device.Cli({"ui", "render", "ui_fixture", "4000", "--png", files + "/x.png"}, &out, &err), 1);
     EXPECT_NE(err.find("no dialog 4000"), std::string::npos);
     EXPECT_EQ(device.Cli({"ui", "render", "NoSuchProgram", "100", "--png", files + "/x.png"}, &out, &err), 1);
+}
+
+TEST_F(UiDevice, RenderReLaysOutADialogOfASetPerLanguageAndOrientation) {
+    DialogTemplateSet fixture{100, 101, 102, 102, 100, 101, 100, 101};
+    struct Case {
+        DWORD language;
+        bool landscape;
+        const char* label;
+        const char* place;
+    } cases[] = {{9, false, "Busy", "[8,33,98,52]"},
+                 {9, true, "Busy", "[225,8,315,28]"},
+                 {7, true, "Belegt", "[8,33,98,52]"},  // German has one layout
+                 {16, false, "Busy", "[8,33,98,52]"}};
+    for (const Case& c : cases) {
+        RenderRequest request;
+        request.resources = ResourceImage::Load(TRILUNE_FIXTURE_RES);
+        request.templateNumber = 100;
+        request.set = &fixture;
+        request.language = c.language;
+        request.landscape = c.landscape;
+        request.json = files + "/r.json";
+        ASSERT_EQ(RenderDialog(request), "");
+        std::string dump = ReadText(request.json);
+        std::string busy = std::string("\"id\":1007,\"kind\":\"button\",\"class\":\"BUTTON\",\"style\":1342242819,\"text\":\"") +
+                           c.label + "\",\"visible\":true,\"enabled\":true,\"rect\":" + c.place;
+        EXPECT_NE(dump.find(busy), std::string::npos) << c.language << " " << c.landscape << "\n" << dump;
+    }
+}
+
+TEST_F(UiDevice, GalleryPicturesEveryDialogBesideThePrograms) {
+    std::string out, err;
+    ASSERT_EQ(device.Cli({"ui", "gallery", files + "/gallery"}, &out, &err), 0) << err;
+    for (const char* name : {"ui_fixture-100-portrait", "ui_fixture-101-landscape", "ui_fixture-110-portrait"}) {
+        std::string path = files + "/gallery/" + name + ".png";
+        EXPECT_NE(out.find(path + "\n"), std::string::npos) << out;
+        EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull()) << path;
+    }
 }

@@ -1,5 +1,6 @@
 // ui: queue what a person would do to the dialogs of headless programs,
 // render a deliverable's dialogs, and the gallery of all of them.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -55,6 +56,9 @@ int Render(const CliArgs& args) {
     return 0;
 }
 
+// A dialog that belongs to a set is shown through its set: created from the
+// English portrait template and re-laid out per language and orientation.
+// Any other dialog of a deliverable is shown as it is, in both orientations.
 int Gallery(const CliArgs& args) {
     Expect(args.size() == 2, "ui gallery FOLDER");
     fs::path folder = args[1];
@@ -65,29 +69,50 @@ int Gallery(const CliArgs& args) {
         platform::DWORD id;
         const char* name;
     } languages[] = {{9, "english"}, {7, "german"}, {16, "italian"}, {29, "swedish"}};
+
+    std::vector<fs::path> resourceFiles;
+    for (const auto& entry : fs::directory_iterator(ExecutableFolder(), ec)) {
+        if (entry.path().extension() == ".res") resourceFiles.push_back(entry.path());
+    }
+    std::sort(resourceFiles.begin(), resourceFiles.end());
     int written = 0;
-    for (const auto& deliverable : KnownDialogs()) {
-        auto resources = ProgramResources(deliverable.program);
-        if (!resources) {
-            std::fprintf(stderr, "trilune-device: no resources of %s; its dialogs are left out\n", deliverable.program);
-            continue;
+    auto render = [&](RenderRequest request, const std::string& name) {
+        request.png = (folder / (name + ".png")).string();
+        std::string problem = RenderDialog(request);
+        if (!problem.empty()) Die(1, name + ": " + problem);
+        std::printf("%s\n", request.png.c_str());
+        ++written;
+    };
+    for (const fs::path& file : resourceFiles) {
+        std::string program = file.stem().string();
+        auto resources = ResourceImage::Load(file.string());
+        if (!resources) continue;
+        std::vector<platform::WORD> inSets;
+        for (const auto& deliverable : KnownDialogs()) {
+            if (program != deliverable.program) continue;
+            for (const auto& set : deliverable.sets) {
+                inSets.insert(inSets.end(), {set.english, set.englishLandscape, set.german, set.germanLandscape,
+                                             set.italian, set.italianLandscape, set.swedish, set.swedishLandscape});
+            }
         }
-        for (const auto& set : deliverable.sets) {
-            for (const Language& language : languages) {
-                for (bool landscape : {false, true}) {
-                    RenderRequest request;
-                    request.resources = resources;
-                    request.templateNumber = set.english;
-                    request.set = &set;
+        for (platform::WORD id : resources->Ids(platform::RT_DIALOG)) {
+            const DialogTemplateSet* set = FindTemplateSet(program, id);
+            bool member = std::find(inSets.begin(), inSets.end(), id) != inSets.end();
+            if (member && !set) continue;
+            for (bool landscape : {false, true}) {
+                RenderRequest request;
+                request.resources = resources;
+                request.templateNumber = id;
+                request.landscape = landscape;
+                std::string orientation = landscape ? "-landscape" : "-portrait";
+                if (!set) {
+                    render(request, program + "-" + std::to_string(id) + orientation);
+                    continue;
+                }
+                request.set = set;
+                for (const Language& language : languages) {
                     request.language = language.id;
-                    request.landscape = landscape;
-                    std::string name = std::string(deliverable.program) + "-" + std::to_string(set.english) + "-" +
-                                       language.name + (landscape ? "-landscape" : "-portrait");
-                    request.png = (folder / (name + ".png")).string();
-                    std::string problem = RenderDialog(request);
-                    if (!problem.empty()) Die(1, name + ": " + problem);
-                    std::printf("%s\n", request.png.c_str());
-                    ++written;
+                    render(request, program + "-" + std::to_string(id) + "-" + language.name + orientation);
                 }
             }
         }
@@ -137,8 +162,10 @@ TRILUNE_CLI_COMMAND(Ui, "ui", 80, R"(  ui ACTION                queue an action 
                            create dialog TEMPLATE from bin/PROGRAM.res and show
                            it re-laid out as a device in language N (primary
                            language or identifier) and orientation shows it
-  ui gallery FOLDER        every dialog of every deliverable in the four
-                           languages and both orientations, as
-                           PROGRAM-TEMPLATE-LANGUAGE-ORIENTATION.png; prints
-                           each file written
+  ui gallery FOLDER        every dialog of every .res beside the programs:
+                           a localised dialog in the four languages and both
+                           orientations, as PROGRAM-TEMPLATE-LANGUAGE-
+                           ORIENTATION.png (TEMPLATE the English portrait one),
+                           any other as PROGRAM-TEMPLATE-ORIENTATION.png;
+                           prints each file written
 )", Ui);
