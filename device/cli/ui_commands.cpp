@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/wstring.h"
 #include "device/cli/cli.h"
+#include "device/device_processes.h"
 #include "device/new_device.h"
 #include "device/resources/module_resources.h"
 #include "device/ui/dialog_render.h"
@@ -21,7 +23,7 @@ std::string ProgramName(std::string program) {
     return program;
 }
 
-int Render(const CliArgs& args) {
+int Render(const std::string& folder, const CliArgs& args) {
     Expect(args.size() >= 3, "ui render PROGRAM TEMPLATE [--language N] [--landscape] [--png FILE] [--json FILE]");
     RenderRequest request;
     std::string program = ProgramName(args[1]);
@@ -48,8 +50,16 @@ int Render(const CliArgs& args) {
         }
     }
     Expect(!request.png.empty() || !request.json.empty(), "ui render needs --png FILE or --json FILE");
-    request.resources = ProgramResources(program);
-    if (!request.resources) Die(1, "no resources of " + program + " in " + ExecutableFolder());
+    // The program's own folder when the device has it, else the built programs beside this tool.
+    std::string binFolder = ExecutableFolder();
+    if (Device::Exists(folder)) {
+        auto device = OpenDevice(folder);
+        if (auto found = FindProgram(*device, FromUtf8(program + ".exe"), u"")) {
+            binFolder = fs::path(found->hostBinary).parent_path().string();
+        }
+    }
+    request.resources = ProgramResources(program, binFolder);
+    if (!request.resources) Die(1, "no resources of " + program + " in " + binFolder);
     request.set = FindTemplateSet(program, request.templateNumber);
     std::string problem = RenderDialog(request);
     if (!problem.empty()) Die(1, problem);
@@ -123,7 +133,7 @@ int Gallery(const CliArgs& args) {
 
 int Ui(const std::string& folder, const CliArgs& args) {
     Expect(!args.empty(), "ui ACTION ... (see trilune-device --help)");
-    if (args[0] == "render") return Render(args);
+    if (args[0] == "render") return Render(folder, args);
     if (args[0] == "gallery") return Gallery(args);
     UiAction action = args;
     // Files are named for the program that writes them, which may run elsewhere.
@@ -159,7 +169,8 @@ TRILUNE_CLI_COMMAND(Ui, "ui", 80, R"(  ui ACTION                queue an action 
                             "menuBar":{"menu","buttons":[{"position",
                             "bitmap","command","text","tip"}]}}
   ui render PROGRAM TEMPLATE [--language N] [--landscape] [--png FILE] [--json FILE]
-                           create dialog TEMPLATE from bin/PROGRAM.res and show
+                           create dialog TEMPLATE from PROGRAM.res (beside the
+                           device's PROGRAM.exe, else beside this tool) and show
                            it re-laid out as a device in language N (primary
                            language or identifier) and orientation shows it
   ui gallery FOLDER        every dialog of every .res beside the programs:

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -221,8 +222,8 @@ bool WriteDialogPng(DialogManager& manager, HWND dialog, const std::string& path
     // The dialog paints its own background first (WM_PAINT), then its
     // controls are drawn over it, as child windows are.
     Image canvas;
-    canvas.width = std::max<LONG>(1, client.right);
-    canvas.height = std::max<LONG>(1, client.bottom);
+    canvas.width = std::clamp<LONG>(client.right, 1, kLargestImageSide);
+    canvas.height = std::clamp<LONG>(client.bottom, 1, kLargestImageSide);
     canvas.pixels.assign(static_cast<std::size_t>(canvas.width) * canvas.height, 0xFFFFFFFFu);
     manager.Objects().SetPaintTarget(dialog, &canvas);
     manager.SendDialogMessage(dialog, WM_PAINT, 0, 0);

@@ -77,6 +77,7 @@ std::string RenderDialog(const RenderRequest& request) {
         problem = "no dialog " + std::to_string(request.templateNumber);
     } else {
         manager.SetRunLoop([&](DialogManager& m, HWND dialog) {
+            if (request.inspect) request.inspect(m, dialog);
             if (!request.png.empty() && !WriteDialogPng(m, dialog, request.png)) problem = "cannot write " + request.png;
             if (!request.json.empty()) {
                 std::ofstream out(request.json, std::ios::trunc);

@@ -4,11 +4,13 @@
 // template the language and orientation choose, and pictured.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "device/resources/resource_image.h"
+#include "device/ui/dialog_manager.h"
 #include "options/dialog_layout.h"
 
 struct RenderRequest {
@@ -21,6 +23,8 @@ struct RenderRequest {
     bool landscape = false;
     int screenWidth = 240, screenHeight = 320, dpi = 96;
     std::string png, json;  // where to write; empty for none
+    // Called with the laid-out dialog before it is closed (tests look at it).
+    std::function<void(DialogManager& manager, platform::HWND dialog)> inspect;
 };
 
 // Empty on success, else what went wrong.

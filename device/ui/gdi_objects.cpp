@@ -53,10 +53,12 @@ QImage Copy(const Image& image) {
         .copy();
 }
 
+// A picture of at most the largest size the device draws, whatever a
+// damaged template made of a window's size.
 Image Blank(int width, int height) {
     Image image;
-    image.width = std::max(1, width);
-    image.height = std::max(1, height);
+    image.width = std::clamp(width, 1, kLargestImageSide);
+    image.height = std::clamp(height, 1, kLargestImageSide);
     image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0xFFFFFFFFu);
     return image;
 }

@@ -1,0 +1,158 @@
+// The texts of every localised dialog as each language and orientation
+// shows it: created from the English portrait template and re-laid out, as
+// the programs do. Runs on the deliverables' compiled resources
+// (bin/TriluneOptions.res, bin/TrilunePopup.res).
+#include <gtest/gtest.h>
+
+#include "device/resources/module_resources.h"
+#include "device/ui/dialog_render.h"
+#include "options/dialog_templates.h"
+
+using namespace platform;
+
+namespace {
+
+struct Texts {
+    const char16_t* english;
+    const char16_t* german;
+    const char16_t* italian;
+    const char16_t* swedish;
+    const char16_t* In(int language) const {
+        return language == 7 ? german : language == 16 ? italian : language == 29 ? swedish : english;
+    }
+};
+
+struct Label {
+    const char* program;
+    WORD dialog;  // English portrait template
+    int id;
+    Texts portrait;
+    Texts landscape;  // null entries: as in portrait
+};
+
+constexpr Texts kSame{nullptr, nullptr, nullptr, nullptr};
+
+const Label kLabels[] = {
+    // Profile setup page.
+    {"TriluneOptions", 135, 1065, {u"Profile Setup", u"Profil Einstellungen", u"Impostazioni profilo", u"Profilinställning"}, kSame},
+    {"TriluneOptions", 135, 1066, {u"Alert:", u"Alarm:", u"Avviso:", u"Larma:"}, kSame},
+    {"TriluneOptions", 135, 1068, {u"Ring Tone:", u"Rufton:", u"Suono squillo:", u"Rington:"}, kSame},
+    {"TriluneOptions", 135, 1069, {u"Volume    Lo           Hi", u"Lautstärke Min  Max", u"Volume    Basso Alto", u"Volym      Låg     Hög"},
+     {u"Volume", u"Lautstärke", u"Volume", u"Volym"}},
+    {"TriluneOptions", 135, 1070, {u"System", u"System", u"Sistema", u"System"}, {u"Ringer", u"Rufton", u"Squillo", u"Ring"}},
+    {"TriluneOptions", 135, 1071, {u"Ringer", u"Rufton", u"Squillo", u"Ring"}, {u"System", u"System", u"Sistema", u"System"}},
+    {"TriluneOptions", 135, 1072, {u"In Call", u"Telefonat", u"Chiamata", u"Samtal"}, kSame},
+    {"TriluneOptions", 135, 1028, {u"Bluetooth", u"Bluetooth", u"Bluetooth", u"Bluetooth"}, kSame},
+    {"TriluneOptions", 135, 1009, {u"Headset On", u"Kopfhörer an", u"Con auricolare", u"Headset På"}, kSame},
+    {"TriluneOptions", 135, 1067, {u"Flight Mode:", u"Flugmodus:", u"Modalità Aereo:", u"Flygplansläge:"}, kSame},
+    {"TriluneOptions", 135, 1026, {u"Trigger on", u"Aktivieren bei", u"Attiva quando", u"Aktivera vid"}, kSame},
+    {"TriluneOptions", 135, 1007, {u"Busy", u"Belegt", u"Occupato", u"Upptagen"}, kSame},
+    {"TriluneOptions", 135, 1008, {u"Meeting", u"Besprechung", u"Riunione", u"Möte"}, kSame},
+    // Rename.
+    {"TriluneOptions", 138, 1065,
+     {u"If using Text Button Selection mode limit names to 6 characters to fit on screen",
+      u"Bei Auswahl der Text-Tasten sind die Namen auf 6 Zeichen begrenzt.",
+      u"Utilizzando la modalità Pulsanti Solo Testo limitare i nomi a 6 caratteri perchè stiano nello schermo.",
+      u"Vid användning av textknappar, begränsa namn till 6 bokstäver för att få plats på skärmen."},
+     kSame},
+    {"TriluneOptions", 138, 1066, {u"Current:", u"Aktuell:", u"Attuale:", u"Nuvarande:"}, kSame},
+    {"TriluneOptions", 138, 1067, {u"Change to:", u"Ändern in:", u"Cambia in:", u"Ändra till:"}, kSame},
+    // Ringtone location.
+    {"TriluneOptions", 210, 1065,
+     {u"Select the location for your custom ringtones.", u"Speicherort für eigene Ruftöne wählen.",
+      u"Selezionare cartella contenente le suonerie.", u"Välj sökväg till dina personliga ringsignaler."},
+     {nullptr, u"Speicherort für eigene Ruftöne wählen:", nullptr, nullptr}},
+    {"TriluneOptions", 210, 1066, {u"Current:", u"Aktuell:", u"Attuale:", u"Nuvarande:"}, kSame},
+    {"TriluneOptions", 210, 1067, {u"Change to:", u"Ändern in:", u"Cambia in:", u"Ändra till:"}, kSame},
+    // Notification setup.
+    {"TriluneOptions", 143, 1070, {u"Profile:", u"Profile:", u"Profilo:", u"Profil:"}, {nullptr, u"Profile", u"Profilo", u"Profil"}},
+    {"TriluneOptions", 143, 1066, {u"1. Select an event", u"1. Ereignis auswählen", u"1. Selezionare un evento", u"1. Välj en händelse"}, kSame},
+    {"TriluneOptions", 143, 1068,
+     {u"2. Select how to be notified", u"2. Art der Benachrichtigung auswählen", u"2. Selezionare tipo di avviso",
+      u"2. Välj hur du vill bli meddelad"},
+     kSame},
+    {"TriluneOptions", 143, 1043, {u"Play sound", u"Ton abspielen", u"Riproduci suono", u"Spela ljud"}, kSame},
+    {"TriluneOptions", 143, 1082, {u"Repeat", u"Wiederholen", u"Ripeti", u"Repetera"}, kSame},
+    {"TriluneOptions", 143, 1044,
+     {u"Display message on the screen", u"Nachricht auf dem Bildschirm anzeigen", u"Mostra messaggio sullo schermo",
+      u"Visa meddelande på skärmen"},
+     {u"Display message", nullptr, nullptr, u"Visa meddelande"}},
+    {"TriluneOptions", 143, 1045, {u"Flash light", u"Blinken", u"Led lampeggiante", u"Blinka"}, kSame},
+    {"TriluneOptions", 143, 1046, {u"Vibrate", u"Vibrieren", u"Vibrazione", u"Vibrera"}, kSame},
+    // Selection options.
+    {"TriluneOptions", 170, 1065, {u"Selection Mode", u"Auswahlmodus", u"Modalità Selezione:", u"Valläge:"}, {nullptr, nullptr, nullptr, u"Valläge"}},
+    {"TriluneOptions", 170, 1066,
+     {u"Available Button Skins", u"Verfügbare Tastenmuster", u"Interfacce disponibili:", u"Tillgängliga knapputseenden:"},
+     {nullptr, nullptr, nullptr, u"Tillgängliga knapputseenden"}},
+    {"TriluneOptions", 170, 1067, {u"Preview", u"Vorschau", u"Anteprima", u"Förhandsvisa"}, {u"Button Preview", nullptr, nullptr, nullptr}},
+    {"TriluneOptions", 170, 1139,
+     {u"Popup One Click Select", u"Popup One Click Select", u"Popup One Click Select", u"Popup One Click Select"}, kSame},
+    // Popup selector: one layout per language.
+    {"TrilunePopup", 131, 2, {u"Cancel", u"Löschen", u"Annulla", u"Avbryt"}, kSame},
+    {"TrilunePopup", 131, 1017, {u"Sync", u"Sync", u"Sincro", u"Synk"}, kSame},
+    {"TrilunePopup", 131, 1016, {u"Setup", u"Wahlen", u"Opzioni", u"Inst."}, kSame},
+    {"TrilunePopup", 131, 1015, {u"About", u"Über", u"Info", u"Om"}, kSame},
+    {"TrilunePopup", 131, 1008, {u"Silent", u"Silent", u"Silent", u"Silent"}, kSame},
+    {"TrilunePopup", 131, 1012, {u"Meeting", u"Meeting", u"Meeting", u"Meeting"}, kSame},
+    {"TrilunePopup", 131, 1036, {u"Static", u"Static", u"Static", u"Static"}, kSame},
+};
+
+}  // namespace
+
+TEST(DialogTexts, EveryLanguageAndOrientationShowsItsTexts) {
+    int checked = 0;
+    for (const char* program : {"TriluneOptions", "TrilunePopup"}) {
+        auto resources = ProgramResources(program, TRILUNE_BIN_DIR);
+        if (!resources) continue;
+        for (const auto& deliverable : KnownDialogs()) {
+            if (std::string(deliverable.program) != program) continue;
+            for (const DialogTemplateSet& set : deliverable.sets) {
+                for (int language : {9, 7, 16, 29}) {
+                    for (bool landscape : {false, true}) {
+                        RenderRequest request;
+                        request.resources = resources;
+                        request.templateNumber = set.english;
+                        request.set = &set;
+                        request.language = static_cast<DWORD>(language);
+                        request.landscape = landscape;
+                        request.inspect = [&](DialogManager& m, HWND dialog) {
+                            for (const Label& label : kLabels) {
+                                if (std::string(label.program) != program || label.dialog != set.english) continue;
+                                const char16_t* expected = landscape && label.landscape.In(language)
+                                                               ? label.landscape.In(language)
+                                                               : label.portrait.In(language);
+                                const Control* c = m.Find(m.GetDlgItem(dialog, label.id));
+                                ASSERT_TRUE(c) << program << " " << set.english << " has no control " << label.id;
+                                EXPECT_EQ(c->text, expected) << program << " dialog " << set.english << " control "
+                                                             << label.id << " language " << language
+                                                             << (landscape ? " landscape" : " portrait");
+                                ++checked;
+                            }
+                        };
+                        ASSERT_EQ(RenderDialog(request), "") << program << " " << set.english;
+                    }
+                }
+            }
+        }
+    }
+    if (checked == 0) GTEST_SKIP() << "the deliverables' resources are not built here";
+}
+
+TEST(DialogTexts, TheNotificationPictureSurvivesRotation) {
+    auto resources = ProgramResources("TriluneOptions", TRILUNE_BIN_DIR);
+    if (!resources) GTEST_SKIP() << "TriluneOptions.res is not built here";
+    for (bool landscape : {false, true}) {
+        RenderRequest request;
+        request.resources = resources;
+        request.templateNumber = 143;
+        request.set = &templates::kNotifications;
+        request.landscape = landscape;
+        request.inspect = [](DialogManager& m, HWND dialog) {
+            const Control* picture = m.Find(m.GetDlgItem(dialog, 1069));
+            ASSERT_TRUE(picture);
+            ASSERT_NE(picture->image, 0u);
+            EXPECT_TRUE(m.Objects().Picture(picture->image));
+        };
+        ASSERT_EQ(RenderDialog(request), "");
+    }
+}
