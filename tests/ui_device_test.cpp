@@ -88,11 +88,17 @@ TEST_F(UiDevice, QueuedActionsDriveTheDialogAndItsResultIsStored) {
 
     QImage picture(QString::fromStdString(files + "/before.png"));
     ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.width(), 240);  // the full screen between the shell's bars
-    EXPECT_EQ(picture.height(), 268);
-    // Bitmap 151 at 110,20 dialog units (165,33 in pixels): green corner, red middle.
-    EXPECT_EQ(picture.pixel(165, 33) & 0xFFFFFF, 0x00FF00u);
-    EXPECT_EQ(picture.pixel(165 + 10, 33 + 10) & 0xFFFFFF, 0xFF0000u);
+    // The whole screen: title bar, the dialog sized between the shell's bars, menu bar.
+    EXPECT_EQ(picture.width(), 240);
+    EXPECT_EQ(picture.height(), 320);
+    // Bitmap 151 at 110,20 dialog units (165,33 in pixels, below the title
+    // bar): green corner, red middle.
+    EXPECT_EQ(picture.pixel(165, 26 + 33) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(picture.pixel(165 + 10, 26 + 33 + 10) & 0xFFFFFF, 0xFF0000u);
+    // The menu bar's image button shows the same bitmap after the "Advanced" menu.
+    bool menuButton = false;
+    for (int x = 0; x < 240; ++x) menuButton = menuButton || (picture.pixel(x, 294 + 13) & 0xFFFFFF) == 0xFF0000u;
+    EXPECT_TRUE(menuButton);
 
     auto actions = device.Journal("ui.action");
     ASSERT_EQ(actions.size(), 10u);
@@ -145,8 +151,8 @@ TEST_F(UiDevice, RenderShowsATemplateInTheChosenOrientation) {
     EXPECT_NE(dump.find("\"id\":1007"), std::string::npos);
     EXPECT_NE(dump.find("[225,8,315,28]"), std::string::npos) << dump;
     QImage picture(QString::fromStdString(files + "/l.png"));
-    EXPECT_EQ(picture.width(), 240);  // sized to the screen between the shell's bars
-    EXPECT_EQ(picture.height(), 268);
+    EXPECT_EQ(picture.width(), 240);  // sized to the screen between the shell's bars,
+    EXPECT_EQ(picture.height(), 268 + 26);  // shown below the title bar
     EXPECT_EQ(device.Cli({"ui", "render", "ui_fixture", "4000", "--png", files + "/x.png"}, &out, &err), 1);
     EXPECT_NE(err.find("no dialog 4000"), std::string::npos);
     EXPECT_EQ(device.Cli({"ui", "render", "NoSuchProgram", "100", "--png", files + "/x.png"}, &out, &err), 1);

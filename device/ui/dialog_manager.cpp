@@ -242,6 +242,9 @@ void DialogManager::DestroyDialog(HWND dialog) {
         }
         windows_.erase(window);
     }
+    if (const auto& bar = dialogs_[dialog].menuBar) {
+        for (HBITMAP picture : bar->pictures) objects_.DeleteObject(picture);
+    }
     windows_.erase(dialog);
     dialogs_.erase(dialog);
     stack_.erase(std::remove(stack_.begin(), stack_.end(), dialog), stack_.end());

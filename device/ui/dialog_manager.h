@@ -25,6 +25,7 @@
 #include "device/ui/gdi_objects.h"
 #include "platform/dialog_template.h"
 #include "platform/dialogs.h"
+#include "platform/drawing.h"
 #include "platform/screen.h"
 
 enum class ControlKind { Dialog, Button, Edit, Static, ListBox, ComboBox, ScrollBar, Trackbar, DateTime, Other };
@@ -67,7 +68,8 @@ struct MenuBar {
     platform::HWND window = 0;
     platform::WORD menuId = 0;
     std::vector<MenuItem> menu;
-    std::vector<platform::WORD> bitmaps;  // resource number of each picture
+    std::vector<platform::WORD> bitmaps;     // resource number of each picture
+    std::vector<platform::HBITMAP> pictures;  // the pictures, released with the bar
     std::vector<MenuBarButton> buttons;   // by position
     std::vector<std::u16string> tips;     // by position
 };

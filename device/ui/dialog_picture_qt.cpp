@@ -17,6 +17,7 @@
 #include "device/ui/dialog_picture.h"
 #include "device/ui/qt_application.h"
 #include "platform/dialog_styles.h"
+#include "platform/message_box.h"
 
 using namespace platform;
 
@@ -211,6 +212,42 @@ void DrawControl(QPainter& p, const DialogManager& manager, const Control& c, in
     }
 }
 
+// The shell's bars around a dialog that has them: the title bar (with the
+// Done button) above one with a caption, the menu bar below one that has a
+// menu bar.
+void DrawTitleBar(QPainter& p, const Control& frame, bool done, int width, int height) {
+    p.fillRect(0, 0, width, height, QColor(0x1C, 0x3F, 0x94));
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setBold(true);
+    p.save();
+    p.setFont(font);
+    p.drawText(QRect(6, 0, width - 40, height), Qt::AlignVCenter | Qt::AlignLeft, Text(frame.text));
+    if (done) p.drawText(QRect(width - 34, 0, 30, height), Qt::AlignCenter, "ok");
+    p.restore();
+}
+
+void DrawMenuBar(QPainter& p, const DialogManager& manager, const MenuBar& bar, int top, int width, int height) {
+    p.fillRect(0, top, width, height, QColor(0xD6, 0xDB, 0xE9));
+    p.setPen(kFrame);
+    p.drawLine(0, top, width, top);
+    int x = 2;
+    for (const MenuBarButton& button : bar.buttons) {
+        if (button.image >= 0 && button.image < static_cast<int>(bar.pictures.size())) {
+            if (const Image* image = manager.Objects().Picture(bar.pictures[button.image])) {
+                p.drawImage(QPoint(x, top + (height - image->height) / 2), Picture(*image));
+                x += image->width + 6;
+            }
+            continue;
+        }
+        QString text = Text(button.text);
+        int textWidth = QFontMetrics(p.font()).horizontalAdvance(text) + 12;
+        p.setPen(kText);
+        p.drawText(QRect(x, top, textWidth, height), Qt::AlignCenter, text);
+        x += textWidth;
+    }
+}
+
 }  // namespace
 
 bool WriteDialogPng(DialogManager& manager, HWND dialog, const std::string& path) {
@@ -242,5 +279,20 @@ bool WriteDialogPng(DialogManager& manager, HWND dialog, const std::string& path
         if (c->visible) DrawControl(p, manager, *c, lineHeight);
     }
     p.end();
-    return image.save(QString::fromStdString(path), "PNG");
+
+    // The shell's bars: 26 pixels at 96 per inch.
+    int bar = static_cast<int>(std::lround(26.0 * manager.UnitsOf(dialog).y / 13));
+    bool titled = (frame->style & WS_CAPTION) == WS_CAPTION;
+    const MenuBar* menuBar = manager.MenuBarOf(dialog);
+    if (!titled && !menuBar) return image.save(QString::fromStdString(path), "PNG");
+    int top = titled ? bar : 0;
+    QImage framed(image.width(), image.height() + top + (menuBar ? bar : 0), QImage::Format_ARGB32);
+    framed.fill(Qt::white);
+    QPainter f(&framed);
+    f.setFont(font);
+    if (titled) DrawTitleBar(f, *frame, manager.HasDoneButton(dialog), image.width(), bar);
+    f.drawImage(0, top, image);
+    if (menuBar) DrawMenuBar(f, manager, *menuBar, top + image.height(), image.width(), bar);
+    f.end();
+    return framed.save(QString::fromStdString(path), "PNG");
 }

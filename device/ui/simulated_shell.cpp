@@ -25,10 +25,10 @@ public:
     }
     int AddBitmap(HWND menuBar, HINSTANCE module, WORD bitmapId) override {
         MenuBar* bar = dialogs_.MenuBarOf(menuBar);
-        HBITMAP probe = bar ? dialogs_.Objects().LoadBitmapW(module, bitmapId) : 0;
-        if (!probe) return -1;
-        dialogs_.Objects().DeleteObject(probe);
+        HBITMAP picture = bar ? dialogs_.Objects().LoadBitmapW(module, bitmapId) : 0;
+        if (!picture) return -1;
         bar->bitmaps.push_back(bitmapId);
+        bar->pictures.push_back(picture);
         return static_cast<int>(bar->bitmaps.size()) - 1;
     }
     bool InsertButton(HWND menuBar, int position, int image, int command, std::uint8_t state,
