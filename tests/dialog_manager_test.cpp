@@ -2,8 +2,11 @@
 // the user's actions, and what the dialog procedure is told.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <filesystem>
 #include <functional>
 
+#include "device/ui/dialog_picture.h"
 #include "device/ui/ui_ports.h"
 #include "platform/dialog_styles.h"
 #include "platform/message_box.h"
@@ -173,4 +176,25 @@ TEST(DialogManager, ATemplateThatIsNoTemplateOpensNothing) {
                                                 0),
               -1);
     EXPECT_FALSE(called);
+}
+
+TEST(DialogManager, AHostileTemplateMakesNoHugePicture) {
+    TestDevice device;
+    device.Attach();
+    // Largest dialog size, one static at the most negative place with the largest size.
+    std::vector<std::uint8_t> bytes = {0, 0, 0, 0x80, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0xFF, 0x7F, 0xFF, 0x7F, 0, 0, 0, 0, 0, 0,
+                                       0, 0, 0, 0x50, 0, 0, 0, 0, 0, 0x80, 0, 0x80, 0xFF, 0x7F, 0xFF, 0x7F, 0xE9, 0x03,
+                                       0xFF, 0xFF, 0x82, 0, 'A', 0, 0, 0, 0, 0};
+    std::string png = std::filesystem::path(device.Folder()).parent_path().string() + "/huge.png";
+    DialogManager& manager = *CurrentUiPorts()->dialogs;
+    manager.SetRunLoop([&](DialogManager& m, HWND dialog) {
+        EXPECT_EQ(m.GetClientRect(dialog).right, 49151);  // 32767 units of 6/4 pixels
+        EXPECT_TRUE(WriteDialogPng(m, dialog, png));
+        m.EndDialog(dialog, 1);
+    });
+    EXPECT_EQ(Dialogs().DialogBoxIndirectParamW(kNoModule, bytes, kNoWindow,
+                                                [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; }, 0),
+              1);
+    QImage picture(QString::fromStdString(png));
+    EXPECT_EQ(picture.width(), 4096);
 }
