@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "common/wstring.h"
 #include "device/resources/simulated_resources.h"
 #include "device/ui/dialog_picture.h"
 #include "device/ui/ui_ports.h"
@@ -186,4 +187,84 @@ TEST(DialogLayout, MissingOrDamagedTemplateChangesNothing) {
         RelayoutDialog(kNoModule, dialog, 101);
         EXPECT_NE(DialogJson(m, dialog), before);
     });
+}
+
+namespace {
+
+// The dialog manager with a record of the calls the re-layout makes.
+class RecordingDialogs : public DialogManager {
+public:
+    using DialogManager::DialogManager;
+    std::vector<std::string> calls;
+
+    HDWP BeginDeferWindowPos(int count) override {
+        calls.push_back("Begin " + std::to_string(count));
+        return DialogManager::BeginDeferWindowPos(count);
+    }
+    HDWP DeferWindowPos(HDWP batch, HWND window, int x, int y, int width, int height) override {
+        calls.push_back("Defer " + std::to_string(GetDlgCtrlID(window)) + " " + std::to_string(x) + "," +
+                        std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height));
+        return DialogManager::DeferWindowPos(batch, window, x, y, width, height);
+    }
+    bool EndDeferWindowPos(HDWP batch) override {
+        calls.push_back("End");
+        return DialogManager::EndDeferWindowPos(batch);
+    }
+    bool SetWindowTextW(HWND window, const WideText& text) override {
+        if (GetDlgCtrlID(window)) calls.push_back("Text " + std::to_string(GetDlgCtrlID(window)) + " " + ToUtf8(text));
+        return DialogManager::SetWindowTextW(window, text);
+    }
+    int SetCurSel(HWND list, int index) override {
+        calls.push_back("Select " + std::to_string(GetDlgCtrlID(list)) + " " + std::to_string(index));
+        return DialogManager::SetCurSel(list, index);
+    }
+    HGDIOBJ SetImage(HWND control, UINT type, HGDIOBJ image) override {
+        calls.push_back("Image " + std::to_string(GetDlgCtrlID(control)) + (type == IMAGE_ICON ? " icon" : " bitmap"));
+        return DialogManager::SetImage(control, type, image);
+    }
+};
+
+}  // namespace
+
+TEST(DialogLayout, OneBatchMovesEveryControlThenContentsAreRestoredByClass) {
+    TestDevice device;
+    device.Attach();
+    UiPorts& ui = *CurrentUiPorts();
+    RecordingDialogs recorder(*dynamic_cast<SimulatedResources*>(&Resources()), *ui.objects, *ui.screen);
+    InstallDialogs(&recorder);
+    recorder.SetRunLoop([&](DialogManager& m, HWND dialog) {
+        m.SetCurSel(m.GetDlgItem(dialog, 1030), 1);
+        std::size_t objects = m.Objects().LiveCount();
+        recorder.calls.clear();
+        device.Raw().SetState("screen", "320x240");
+        RelayoutDialog(kNoModule, dialog, 101);
+        // The icon and the bitmap shown before were released.
+        EXPECT_EQ(m.Objects().LiveCount(), objects);
+        m.EndDialog(dialog, 1);
+    });
+    ResourceBytes bytes;
+    ASSERT_TRUE(Resources().LoadResource(kNoModule, RT_DIALOG, 100, kAnyLanguage, &bytes));
+    Dialogs().DialogBoxIndirectParamW(kNoModule, bytes, kNoWindow, [&](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message == WM_INITDIALOG) {
+            Dialogs().AddString(Dialogs().GetDlgItem(dialog, 1030), u"Off");
+            Dialogs().AddString(Dialogs().GetDlgItem(dialog, 1030), u"On");
+        }
+        return 1;
+    }, 0);
+    InstallDialogs(ui.dialogs.get());
+    std::vector<std::string> expected = {
+        "Begin 10",
+        "Defer 1001 8,8 60x16",   "Text 1001 Name:",
+        "Defer 1002 75,7 135x19",
+        "Defer 1007 225,8 90x20", "Text 1007 Busy",
+        "Defer 1021 8,33 150x97",  // the combo keeps its list unselected: no selection to restore
+        "Defer 1030 165,33 90x65", "Select 1030 1",
+        "Defer 1027 8,65 150x24",
+        "Defer 1050 270,33 30x32", "Image 1050 bitmap",
+        "Defer 1051 300,33 0x0",   "Image 1051 icon",  // windres gives ICON statements no size
+        "Defer 1052 8,98 150x16",  "Text 1052 ",
+        "Defer 1 248,98 60x22",    "Text 1 OK",
+        "End",
+    };
+    EXPECT_EQ(recorder.calls, expected);
 }

@@ -78,7 +78,7 @@ std::string KindName(ControlKind kind);
 // Button type (BS_* low four bits) of a button control.
 inline platform::DWORD ButtonType(const Control& c) { return c.style & 0xF; }
 
-class DialogManager final : public platform::DialogPort {
+class DialogManager : public platform::DialogPort {
 public:
     DialogManager(SimulatedResources& resources, GdiObjects& objects, platform::ScreenPort& screen);
     ~DialogManager() override;
