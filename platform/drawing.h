@@ -4,7 +4,8 @@
 // device), LoadImageW for an icon at a size in pixels (LoadIconImage),
 // DeleteObject, DestroyIcon; BeginPaint / EndPaint of a window,
 // CreateCompatibleDC / DeleteDC, SelectObject (a font or, in a memory
-// context, a bitmap; returns what was selected), CreateFontIndirectW and
+// context, a bitmap; returns what was selected; a context starts with the
+// stock font, handle 0, which selecting 0 restores), CreateFontIndirectW and
 // the stock system font's description (GetObject of SYSTEM_FONT),
 // CreateSolidBrush, SetTextColor, SetBkMode, DrawTextW with the DT_*
 // formats below (returns the height of the text; DT_CALCRECT only

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "device/resources/module_resources.h"
+#include "device/resources/resource_formats.h"
 #include "device/ui/dialog_render.h"
 #include "options/dialog_templates.h"
 
@@ -154,5 +155,59 @@ TEST(DialogTexts, TheNotificationPictureSurvivesRotation) {
             EXPECT_TRUE(m.Objects().Picture(picture->image));
         };
         ASSERT_EQ(RenderDialog(request), "");
+    }
+}
+
+TEST(DialogTexts, ThePageMenuSpeaksEachLanguage) {
+    auto resources = ProgramResources("TriluneOptions", TRILUNE_BIN_DIR);
+    if (!resources) GTEST_SKIP() << "TriluneOptions.res is not built here";
+    struct Menu {
+        WORD id;
+        const char16_t *top, *edit, *setup;
+        std::vector<std::pair<WORD, const char16_t*>> commands;
+    } menus[] = {
+        {147, u"Advanced", u"Edit", u"Setup",
+         {{40057, u"New Profile"}, {40058, u"Delete Profile"}, {1037, u"Change Name"}, {1035, u"Setup Notifications"},
+          {40029, u"Selection Options"}, {40064, u"Selection Order"}, {1076, u"Ringtone Location"},
+          {40062, u"Auto Switch Template"}, {40063, u"Enter SIM PIN"}, {40043, u"Help"}, {1015, u"About"}}},
+        {265, u"Mehr...", u"Ändern", u"Einstellungen",
+         {{40057, u"Neues Profil"}, {40058, u"Profil löschen"}, {1037, u"Name ändern"},
+          {1035, u"Benachrichtigungs-Einstellungen"}, {40029, u"Auswahl Optionen"}, {40064, u"Auswahlmodus"},
+          {1076, u"Speicherort Ruftöne"}, {40062, u"Automatische Profilumschaltung"}, {40063, u"PIN eingeben"},
+          {40043, u"Hilfe"}, {1015, u"Über"}}},
+        {268, u"Avanzate", u"Modifica", u"Impostazioni",
+         {{40057, u"Nuovo Profilo"}, {40058, u"Cancella Profilo"}, {1037, u"Rinomina"}, {1035, u"Impostazioni Notifiche"},
+          {40029, u"Modaltà attivazione"}, {40064, u"Ordine Selezione"}, {1076, u"Cartella Suonerie"},
+          {40062, u"Pianificazione Profili"}, {40063, u"Inserire PIN"}, {40043, u"Aiuto"}, {1015, u"Informazioni"}}},
+        {266, u"Avancerat", u"Redigera", u"Inställningar",
+         {{40057, u"Ny Profil"}, {40058, u"Ta bort Profil"}, {1037, u"Ändra namn"}, {1035, u"Meddelandeinställningar"},
+          {40029, u"Valmöjligheter"}, {40064, u"Välj ordning"}, {1076, u"Plats för ringsignaler"},
+          {40062, u"Automatbytesmallar"}, {40063, u"Mata in PIN"}, {40043, u"Hjälp"}, {1015, u"Om"}}},
+    };
+    for (const Menu& expected : menus) {
+        const ResourceEntry* entry = resources->Find(RT_MENU, expected.id);
+        ASSERT_TRUE(entry) << expected.id;
+        auto menu = DecodeMenu(entry->data);
+        ASSERT_TRUE(menu && menu->size() == 1) << expected.id;
+        const MenuItem& top = (*menu)[0];
+        EXPECT_EQ(top.text, expected.top);
+        // separator, Edit, Setup, separator, Help, About
+        ASSERT_EQ(top.items.size(), 6u) << expected.id;
+        EXPECT_TRUE(top.items[0].separator);
+        EXPECT_EQ(top.items[1].text, expected.edit);
+        EXPECT_EQ(top.items[2].text, expected.setup);
+        EXPECT_TRUE(top.items[3].separator);
+        std::vector<std::pair<WORD, std::u16string>> commands;
+        for (const MenuItem* group : {&top.items[1], &top.items[2]}) {
+            for (const MenuItem& item : group->items) {
+                if (!item.separator) commands.emplace_back(item.command, item.text);
+            }
+        }
+        for (std::size_t i = 4; i < top.items.size(); ++i) commands.emplace_back(top.items[i].command, top.items[i].text);
+        std::vector<std::pair<WORD, std::u16string>> wanted(expected.commands.begin(), expected.commands.end());
+        EXPECT_EQ(commands, wanted) << expected.id;
+        // The Setup popup holds a separator before the SIM PIN entry.
+        ASSERT_EQ(top.items[2].items.size(), 7u);
+        EXPECT_TRUE(top.items[2].items[5].separator);
     }
 }

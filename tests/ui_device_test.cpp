@@ -73,7 +73,9 @@ TEST_F(UiDevice, QueuedActionsDriveTheDialogAndItsResultIsStored) {
     EXPECT_NE(dump.find("\"title\":\"TriluneFixture\",\"rect\":[0,26,320,214]"), std::string::npos) << dump;
     EXPECT_NE(dump.find("\"done\":true,\"menuBar\":{\"menu\":147,\"buttons\":["
                         "{\"position\":0,\"bitmap\":0,\"command\":0,\"text\":\"Advanced\",\"tip\":\"Advanced Options\"},"
-                        "{\"position\":1,\"bitmap\":151,\"command\":119,\"text\":\"\",\"tip\":\"Help\"}]}"),
+                        "{\"position\":1,\"bitmap\":151,\"command\":119,\"text\":\"\",\"tip\":\"Help\"}],"
+                        "\"items\":[{\"text\":\"Advanced\",\"command\":0,\"separator\":false,\"items\":["
+                        "{\"text\":\"\",\"command\":0,\"separator\":true},"),
               std::string::npos)
         << dump;
     // Landscape template 101 places 1007 at 150,5 (225,8 in pixels), still checked.
@@ -120,6 +122,19 @@ TEST_F(UiDevice, AnEmptyQueueClosesTheDialogSoEveryRunEnds) {
     auto closes = device.Journal("ui.close");
     ASSERT_EQ(closes.size(), 1u);
     EXPECT_TRUE(closes[0].Has("\"dialog\":\"TriluneFixture\""));
+}
+
+TEST_F(UiDevice, QueuedActionsCanBeListedAndCleared) {
+    Queue({"select", "1021", "text", "Two words"});
+    Queue({"snap", "relative.png"});
+    std::string out;
+    ASSERT_EQ(device.Cli({"ui", "list"}, &out), 0);
+    // A file is named for the program that writes it: made absolute when queued.
+    std::string here = std::filesystem::current_path().string();
+    EXPECT_EQ(out, "select 1021 text Two words\nsnap " + here + "/relative.png\n");
+    ASSERT_EQ(device.Cli({"ui", "clear"}), 0);
+    ASSERT_EQ(device.Cli({"ui", "list"}, &out), 0);
+    EXPECT_EQ(out, "");
 }
 
 TEST_F(UiDevice, BadActionsAreRefusedWithOneLine) {

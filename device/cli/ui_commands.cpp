@@ -135,6 +135,17 @@ int Ui(const std::string& folder, const CliArgs& args) {
     Expect(!args.empty(), "ui ACTION ... (see trilune-device --help)");
     if (args[0] == "render") return Render(folder, args);
     if (args[0] == "gallery") return Gallery(args);
+    if (args[0] == "list" || args[0] == "clear") {
+        Expect(args.size() == 1, "ui " + args[0] + " takes no arguments");
+        auto device = OpenDevice(folder);
+        if (args[0] == "clear") return ClearUiActions(*device) ? 0 : (Die(1, "cannot clear the actions"), 1);
+        for (const UiAction& action : QueuedUiActions(*device)) {
+            std::string line;
+            for (const auto& word : action) line += (line.empty() ? "" : " ") + word;
+            std::printf("%s\n", line.c_str());
+        }
+        return 0;
+    }
     UiAction action = args;
     // Files are named for the program that writes them, which may run elsewhere.
     if ((action[0] == "snap" || action[0] == "dump") && action.size() == 2) {
@@ -153,7 +164,8 @@ int Ui(const std::string& folder, const CliArgs& args) {
 
 TRILUNE_CLI_COMMAND(Ui, "ui", 80, R"(  ui ACTION                queue an action for the dialogs of the next headless
                            program; each dialog takes actions in order and is
-                           closed when none are left:
+                           closed when none are left (journal: "ui.dialog",
+                           "ui.action" with "error" when it failed, "ui.close"):
         click ID | check ID | uncheck ID      tap a button (check/uncheck only
                                               when its state differs)
         select ID text TEXT | select ID index N   pick a list or combo item
@@ -167,7 +179,10 @@ TRILUNE_CLI_COMMAND(Ui, "ui", 80, R"(  ui ACTION                queue an action 
                             "controls":[{"id","kind","class","style","text",
                             "visible","enabled","rect",...}],"done",
                             "menuBar":{"menu","buttons":[{"position",
-                            "bitmap","command","text","tip"}]}}
+                            "bitmap","command","text","tip"}],"items":[{"text",
+                            "command","separator","items"}]}}
+  ui list                  the queued actions, one a line, words joined by blanks
+  ui clear                 drop every queued action
   ui render PROGRAM TEMPLATE [--language N] [--landscape] [--png FILE] [--json FILE]
                            create dialog TEMPLATE from PROGRAM.res (beside the
                            device's PROGRAM.exe, else beside this tool) and show

@@ -61,6 +61,18 @@ std::string ControlJson(const DialogManager& manager, const Control& c) {
     return json + "}";
 }
 
+std::string MenuJson(const std::vector<MenuItem>& items) {
+    std::string json = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const MenuItem& item = items[i];
+        json += (i ? "," : "") + std::string("{\"text\":") + JsonString(ToUtf8(item.text)) +
+                ",\"command\":" + std::to_string(item.command) + ",\"separator\":" + Bool(item.separator);
+        if (!item.items.empty()) json += ",\"items\":" + MenuJson(item.items);
+        json += "}";
+    }
+    return json + "]";
+}
+
 }  // namespace
 
 std::string DialogJson(const DialogManager& manager, HWND dialog) {
@@ -86,7 +98,7 @@ std::string DialogJson(const DialogManager& manager, HWND dialog) {
                     ",\"command\":" + std::to_string(button.command) + ",\"text\":" + JsonString(ToUtf8(button.text)) +
                     ",\"tip\":" + JsonString(i < bar->tips.size() ? ToUtf8(bar->tips[i]) : "") + "}";
         }
-        json += "]}";
+        json += "],\"items\":" + MenuJson(bar->menu) + "}";
     }
     return json + "}";
 }

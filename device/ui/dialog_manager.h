@@ -4,6 +4,9 @@
 // given by the process (the headless queue of ui actions, a test, later a
 // window) drives each modal dialog until it ends.
 //
+// A dialog is told its size (WM_SIZE) when it is shown, after
+// WM_INITDIALOG, and again whenever the shell sizes it or the screen turns.
+//
 // Simulated: the predefined classes (buttons of every type with automatic
 // check boxes and radio groups, edits with text limits and digit-only or
 // masked input, statics with text, icons and bitmaps, list and combo boxes

@@ -13,7 +13,8 @@
 // "digits", "masked" (edits), "time" (pickers), "image":{"type","width",
 // "height"} (statics that show a picture); then "done" (the Done button)
 // and, with a menu bar, "menuBar":{"menu","buttons":[{"position","bitmap",
-// "command","text","tip"}]}.
+// "command","text","tip"}],"items":[{"text","command","separator",
+// "items"}]} (the menu resource's tree).
 std::string DialogJson(const DialogManager& manager, platform::HWND dialog);
 
 // The dialog's client area as a PNG file (QT_QPA_PLATFORM offscreen unless

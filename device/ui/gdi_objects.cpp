@@ -226,10 +226,18 @@ HDC GdiObjects::CreateCompatibleDC(HDC) {
 
 bool GdiObjects::DeleteDC(HDC dc) { return state_->dcs.erase(dc) > 0; }
 
+// A context starts with the stock font, whose handle here is 0: selecting
+// back what SelectObject returned restores it.
 HGDIOBJ GdiObjects::SelectObject(HDC dc, HGDIOBJ object) {
     Dc* d = state_->FindDc(dc);
+    if (!d) return 0;
+    if (object == 0) {
+        HGDIOBJ previous = d->font;
+        d->font = 0;
+        return previous;
+    }
     auto found = state_->objects.find(object);
-    if (!d || found == state_->objects.end()) return 0;
+    if (found == state_->objects.end()) return 0;
     HGDIOBJ previous = 0;
     if (found->second.kind == Kind::Font) {
         previous = d->font;
@@ -238,7 +246,6 @@ HGDIOBJ GdiObjects::SelectObject(HDC dc, HGDIOBJ object) {
         previous = d->bitmap;
         d->bitmap = object;
     }
-    // A context starts with the stock font, which the caller may select back as 0.
     return previous;
 }
 

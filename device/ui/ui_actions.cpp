@@ -123,6 +123,19 @@ void DeliverPosted(WindowTable& table, DialogManager& manager) {
     }
 }
 
+std::vector<UiAction> QueuedUiActions(Device& device) {
+    EnsureTable(device);
+    std::vector<UiAction> actions;
+    Statement query(device.Db(), "SELECT words FROM ui_actions ORDER BY seq");
+    while (query.Step()) actions.push_back(Split(query.Text(0)));
+    return actions;
+}
+
+bool ClearUiActions(Device& device) {
+    EnsureTable(device);
+    return Exec(device.Db(), "DELETE FROM ui_actions");
+}
+
 std::string PerformUiAction(Device& device, DialogManager& manager, HWND dialog, const UiAction& action) {
     std::string problem = CheckUiAction(action);
     if (!problem.empty()) return problem;
@@ -205,6 +218,7 @@ std::string PerformUiAction(Device& device, DialogManager& manager, HWND dialog,
 DialogManager::RunLoop MakeQueuedActionLoop(Device& device) {
     return [&device](DialogManager& manager, HWND dialog) {
         WindowTable table(device);
+        device.Journal("ui.dialog", {{"title", JsonString(ToUtf8(manager.GetWindowTextW(dialog)))}});
         while (!manager.HasEnded(dialog)) {
             DeliverPosted(table, manager);
             if (manager.HasEnded(dialog)) return;

@@ -39,6 +39,8 @@ std::string CheckUiAction(const UiAction& action);
 bool QueueUiAction(Device& device, const UiAction& action);
 // The oldest queued action, removed from the queue; empty when none.
 UiAction TakeUiAction(Device& device);
+std::vector<UiAction> QueuedUiActions(Device& device);
+bool ClearUiActions(Device& device);
 
 // Performs one action on the dialog on top; an error text when it could
 // not (no such control, not that kind of control, no such item).
