@@ -127,15 +127,22 @@ TEST(DialogManager, RadioGroupsAndTheProcedureSeeTapsInOrder) {
         EXPECT_TRUE(m.Click(dialog, 1009));
         EXPECT_EQ(m.GetCheck(m.GetDlgItem(dialog, 1008)), BST_UNCHECKED);
         EXPECT_EQ(m.GetCheck(m.GetDlgItem(dialog, 1009)), BST_CHECKED);
+        // Moved whole (as the popup moves to a corner) it is not told; resized it is.
+        RECT rect = m.GetWindowRect(dialog);
+        m.MoveWindow(dialog, 50, 60, rect.right - rect.left, rect.bottom - rect.top);
+        EXPECT_EQ(m.GetWindowRect(dialog).left, 50);
+        m.MoveWindow(dialog, 0, 0, 240, 268);
     });
-    // Initialisation, the size change, two taps, then the empty run loop closes it.
-    ASSERT_EQ(messages.size(), 6u);
+    // Initialisation, the size change when shown, two taps, the resize, then
+    // the empty run loop closes it.
+    ASSERT_EQ(messages.size(), 7u);
     EXPECT_EQ(messages[0].message, WM_INITDIALOG);
     EXPECT_EQ(messages[1].message, WM_SIZE);
     EXPECT_EQ(messages[2].wParam, MakeWParam(1008, BN_CLICKED));
     EXPECT_EQ(messages[3].wParam, MakeWParam(1009, BN_CLICKED));
-    EXPECT_EQ(messages[4].message, WM_CLOSE);
-    EXPECT_EQ(messages[5].message, WM_DESTROY);
+    EXPECT_EQ(messages[4].message, WM_SIZE);
+    EXPECT_EQ(messages[5].message, WM_CLOSE);
+    EXPECT_EQ(messages[6].message, WM_DESTROY);
 }
 
 TEST(DialogManager, AComboTellsOfTheDropDownBeforeTheSelectionChanges) {

@@ -506,8 +506,10 @@ RECT DialogManager::GetClientRect(HWND window) {
 bool DialogManager::MoveWindow(HWND window, int x, int y, int width, int height) {
     Control* c = Get(window);
     if (!c) return false;
+    bool resized = c->rect.right - c->rect.left != width || c->rect.bottom - c->rect.top != height;
     c->rect = RECT{x, y, x + width, y + height};
-    if (c->kind == ControlKind::Dialog) SendSize(window);
+    // Only a change of size is a size change: a dialog moved whole is not told.
+    if (c->kind == ControlKind::Dialog && resized) SendSize(window);
     return true;
 }
 
