@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build needs when they are missing.
 set -eu
-PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libsqlite3-dev qt6-base-dev binutils-mingw-w64-x86-64 cpp fonts-dejavu-core"
+PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libsqlite3-dev qt6-base-dev binutils-mingw-w64-x86-64 cpp fonts-dejavu-core fonts-urw-base35"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -269,7 +269,7 @@ bool WriteDialogPng(DialogManager& manager, HWND dialog, const std::string& path
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     QFont font;
-    font.setFamilies({"Tahoma", "Noto Sans", "DejaVu Sans Condensed", "DejaVu Sans"});
+    font.setFamilies(DeviceFontFamilies(QString::fromStdU16String(layout->faceName)));
     // The dialog's point size at the device's resolution: 11 pixels for 8
     // points at 96 per inch, in step with the dialog units.
     font.setPixelSize(std::max(6, static_cast<int>(std::lround(manager.UnitsOf(dialog).y * 11.0 / 13))));

@@ -127,10 +127,7 @@ struct GdiObjects::State {
         LOGFONT description{13, 400, u"Tahoma"};
         if (Object* font = Find(dc.font, Kind::Font)) description = font->font;
         QFont font;
-        QStringList families;
-        if (!description.faceName.empty()) families << QString::fromStdU16String(description.faceName);
-        families << "Tahoma" << "Noto Sans" << "DejaVu Sans Condensed" << "DejaVu Sans";
-        font.setFamilies(families);
+        font.setFamilies(DeviceFontFamilies(QString::fromStdU16String(description.faceName)));
         int pixels = description.height > 0 ? static_cast<int>(std::lround(description.height * 11.0 / 13))
                                              : static_cast<int>(-description.height);
         font.setPixelSize(std::max(1, pixels ? pixels : 11));

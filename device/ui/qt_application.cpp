@@ -24,3 +24,10 @@ void EnsureQtApplication() {
     static char* argv[] = {name, nullptr};
     static std::unique_ptr<QGuiApplication> app(new QGuiApplication(argc, argv));
 }
+
+QStringList DeviceFontFamilies(const QString& face) {
+    QStringList families;
+    if (!face.isEmpty()) families << face;
+    families << "Tahoma" << "Nimbus Sans" << "Liberation Sans" << "DejaVu Sans Condensed" << "DejaVu Sans";
+    return families;
+}
