@@ -158,7 +158,8 @@ DialogManager::BaseUnits DialogManager::UnitsOf(HWND dialog) const {
     return units;
 }
 
-INT_PTR DialogManager::DialogBoxIndirectParamW(HINSTANCE module, const ResourceBytes& dialogTemplate, HWND owner,
+// Every dialog is modal to the whole program; its owner changes nothing here.
+INT_PTR DialogManager::DialogBoxIndirectParamW(HINSTANCE module, const ResourceBytes& dialogTemplate, HWND,
                                                DLGPROC procedure, LPARAM initParam) {
     auto layout = ParseDialogTemplate(dialogTemplate);
     if (!layout || !procedure) return -1;
@@ -228,7 +229,6 @@ INT_PTR DialogManager::DialogBoxIndirectParamW(HINSTANCE module, const ResourceB
     }
     INT_PTR result = dialogs_[dialog].result;
     DestroyDialog(dialog);
-    (void)owner;
     return result;
 }
 

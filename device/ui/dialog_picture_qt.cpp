@@ -52,14 +52,12 @@ void DrawButton(QPainter& p, const Control& c, const QRect& r, const QColor& ink
     bool pushLike = c.style & BS_PUSHLIKE;
     if (type == BS_GROUPBOX) {
         QFontMetrics metrics(p.font());
-        int middle = r.top() + metrics.height() / 2;
         p.setPen(kFrame);
         p.drawRect(r.adjusted(0, metrics.height() / 2, -1, -1));
         QRect label(r.left() + 6, r.top(), metrics.horizontalAdvance(Text(c.text)) + 4, metrics.height());
         p.fillRect(label, Qt::white);
         p.setPen(ink);
         p.drawText(label, Qt::AlignCenter, Text(c.text));
-        (void)middle;
         return;
     }
     bool checkLike = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
