@@ -8,6 +8,7 @@
 #include "device/resources/resource_formats.h"
 #include "device/ui/dialog_render.h"
 #include "options/dialog_templates.h"
+#include "platform/dialog_template.h"
 
 using namespace platform;
 
@@ -210,4 +211,25 @@ TEST(DialogTexts, ThePageMenuSpeaksEachLanguage) {
         ASSERT_EQ(top.items[2].items.size(), 7u);
         EXPECT_TRUE(top.items[2].items[5].separator);
     }
+}
+
+TEST(DialogTexts, EveryPictureOfTheDeliverablesDecodes) {
+    int pictures = 0;
+    for (const char* program : {"Trilune", "TriluneOptions", "TrilunePopup", "TriluneTray"}) {
+        auto resources = ProgramResources(program, TRILUNE_BIN_DIR);
+        if (!resources) continue;
+        for (WORD id : resources->Ids(RT_BITMAP)) {
+            EXPECT_TRUE(DecodeDib(resources->Find(RT_BITMAP, id)->data)) << program << " bitmap " << id;
+            ++pictures;
+        }
+        for (WORD id : resources->Ids(RT_GROUP_ICON)) {
+            auto icon = DecodeIcon(*resources, id, 16);
+            EXPECT_TRUE(icon) << program << " icon " << id;
+            ++pictures;
+        }
+        for (WORD id : resources->Ids(RT_DIALOG)) {
+            EXPECT_TRUE(ParseDialogTemplate(resources->Find(RT_DIALOG, id)->data)) << program << " dialog " << id;
+        }
+    }
+    if (pictures == 0) GTEST_SKIP() << "the deliverables' resources are not built here";
 }

@@ -210,3 +210,59 @@ TEST(ResourceLoader, RandomDamageNeverReadsOutside) {
     }
     EXPECT_GT(decodedSome, 0);
 }
+
+namespace {
+
+// A bottom-up 2 x 2 bitmap of `bits` per pixel with the given palette and
+// rows (bottom row first, each already padded to 4 bytes).
+std::vector<std::uint8_t> Dib(int bits, std::uint32_t compression, const std::vector<std::uint32_t>& extra,
+                              const std::vector<std::uint8_t>& rows) {
+    std::vector<std::uint8_t> bytes;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    u32(40);
+    u32(2);
+    u32(2);
+    bytes.insert(bytes.end(), {1, 0, static_cast<std::uint8_t>(bits), 0});
+    u32(compression);
+    for (int i = 0; i < 3; ++i) u32(0);
+    u32(compression == 0 && bits <= 8 ? static_cast<std::uint32_t>(extra.size()) : 0);
+    u32(0);
+    for (std::uint32_t v : extra) u32(v);  // palette (0x00RRGGBB as B,G,R,0) or bit masks
+    bytes.insert(bytes.end(), rows.begin(), rows.end());
+    return bytes;
+}
+
+}  // namespace
+
+TEST(ResourceLoader, DecodesEveryDepthOfBitmap) {
+    const std::uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u, blue = 0xFF0000FFu, white = 0xFFFFFFFFu;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::uint32_t topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {"1 bit", Dib(1, 0, {0x00FF0000, 0x0000FF00}, {0x40, 0, 0, 0, 0x80, 0, 0, 0}), green, red, red, green},
+        {"4 bits", Dib(4, 0, {0x00FF0000, 0x0000FF00, 0x000000FF}, {0x21, 0, 0, 0, 0x10, 0, 0, 0}), green, red, blue, green},
+        {"8 bits", Dib(8, 0, {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF}, {3, 2, 0, 0, 0, 1, 0, 0}), red, green, white, blue},
+        // 5-5-5: red 0x7C00, green 0x03E0, blue 0x001F.
+        {"16 bits", Dib(16, 0, {}, {0x1F, 0, 0xFF, 0x7F, 0x00, 0x7C, 0xE0, 0x03}), red, green, blue, white},
+        // 5-6-5 by bit fields.
+        {"16 bits, fields", Dib(16, 3, {0xF800, 0x07E0, 0x001F}, {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF}),
+         blue, white, red, green},
+        {"24 bits", Dib(24, 0, {}, {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0}), blue, white, red, green},
+        {"32 bits", Dib(32, 0, {}, {255, 255, 255, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0}), green, blue, white, red},
+    };
+    for (const Case& c : cases) {
+        auto image = DecodeDib(c.bytes);
+        ASSERT_TRUE(image) << c.what;
+        EXPECT_EQ(image->At(0, 0), c.topLeft) << c.what;
+        EXPECT_EQ(image->At(1, 0), c.topRight) << c.what;
+        EXPECT_EQ(image->At(0, 1), c.bottomLeft) << c.what;
+        EXPECT_EQ(image->At(1, 1), c.bottomRight) << c.what;
+        // One byte short of its last row is no bitmap.
+        std::vector<std::uint8_t> cut(c.bytes.begin(), c.bytes.end() - 1);
+        EXPECT_FALSE(DecodeDib(cut)) << c.what;
+    }
+}
