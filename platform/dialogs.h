@@ -44,6 +44,11 @@ constexpr UINT WM_SETTINGCHANGE = 0x001A;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 
+// WM_ACTIVATE's wParam; WM_SETTINGCHANGE's wParam when the screen turned.
+constexpr WPARAM WA_INACTIVE = 0;
+constexpr WPARAM WA_ACTIVE = 1;
+constexpr WPARAM SETTINGCHANGE_RESET = 0x3002;
+
 // Notification codes carried in the high word of WM_COMMAND's wParam.
 constexpr WORD BN_CLICKED = 0;
 constexpr WORD CBN_SELCHANGE = 1;

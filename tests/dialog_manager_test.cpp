@@ -133,16 +133,21 @@ TEST(DialogManager, RadioGroupsAndTheProcedureSeeTapsInOrder) {
         EXPECT_EQ(m.GetWindowRect(dialog).left, 50);
         m.MoveWindow(dialog, 0, 0, 240, 268);
     });
-    // Initialisation, the size change when shown, two taps, the resize, then
-    // the empty run loop closes it.
-    ASSERT_EQ(messages.size(), 7u);
-    EXPECT_EQ(messages[0].message, WM_INITDIALOG);
-    EXPECT_EQ(messages[1].message, WM_SIZE);
-    EXPECT_EQ(messages[2].wParam, MakeWParam(1008, BN_CLICKED));
-    EXPECT_EQ(messages[3].wParam, MakeWParam(1009, BN_CLICKED));
-    EXPECT_EQ(messages[4].message, WM_SIZE);
-    EXPECT_EQ(messages[5].message, WM_CLOSE);
-    EXPECT_EQ(messages[6].message, WM_DESTROY);
+    // Initialisation, size and activation when shown, two taps, the resize,
+    // then the empty run loop closes it.
+    std::vector<std::pair<UINT, WPARAM>> seen;
+    for (const auto& m : messages) seen.emplace_back(m.message, m.message == WM_SIZE ? 0 : m.wParam);
+    std::vector<std::pair<UINT, WPARAM>> expected = {
+        {WM_INITDIALOG, seen.empty() ? 0 : seen[0].second},  // the first control that takes the focus
+        {WM_SIZE, 0},
+        {WM_ACTIVATE, WA_ACTIVE},
+        {WM_COMMAND, MakeWParam(1008, BN_CLICKED)},
+        {WM_COMMAND, MakeWParam(1009, BN_CLICKED)},
+        {WM_SIZE, 0},
+        {WM_CLOSE, 0},
+        {WM_DESTROY, 0},
+    };
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(DialogManager, AComboTellsOfTheDropDownBeforeTheSelectionChanges) {
@@ -204,4 +209,47 @@ TEST(DialogManager, AHostileTemplateMakesNoHugePicture) {
               1);
     QImage picture(QString::fromStdString(png));
     EXPECT_EQ(picture.width(), 4096);
+}
+
+TEST(DialogManager, ADialogOpenedFromAnotherTakesAndGivesBackTheActivation) {
+    TestDevice device;
+    device.Attach();
+    std::vector<std::string> log;
+    ResourceBytes outer, inner;
+    ASSERT_TRUE(Resources().LoadResource(kNoModule, RT_DIALOG, 100, kAnyLanguage, &outer));
+    ASSERT_TRUE(Resources().LoadResource(kNoModule, RT_DIALOG, 110, kAnyLanguage, &inner));
+    auto procedure = [&](const std::string& name) {
+        return [&, name](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+            if (message == WM_ACTIVATE) log.push_back(name + (wParam == WA_ACTIVE ? " active" : " inactive"));
+            if (message == WM_SETTINGCHANGE) log.push_back(name + " setting");
+            if (message == WM_SIZE) log.push_back(name + " size");
+            if (message == WM_COMMAND && LowWord(wParam) == IDOK && name == "outer") {
+                log.push_back("inner ended " + std::to_string(Dialogs().DialogBoxIndirectParamW(
+                                                   kNoModule, inner, dialog,
+                                                   [&](HWND d, UINT m, WPARAM w, LPARAM l) -> INT_PTR {
+                                                       if (m == WM_ACTIVATE) log.push_back(w ? "inner active" : "inner inactive");
+                                                       if (m == WM_CLOSE) Dialogs().EndDialog(d, 7);
+                                                       return 1;
+                                                   },
+                                                   0)));
+                Dialogs().EndDialog(dialog, 1);
+            }
+            return 1;
+        };
+    };
+    DialogManager& manager = *CurrentUiPorts()->dialogs;
+    bool rotated = false;
+    manager.SetRunLoop([&](DialogManager& m, HWND dialog) {
+        if (rotated) return;  // the inner dialog: closed at once
+        rotated = true;
+        device.Raw().SetState("screen", "320x240");
+        m.ScreenChanged(dialog);
+        m.Click(dialog, IDOK);
+    });
+    EXPECT_EQ(Dialogs().DialogBoxIndirectParamW(kNoModule, outer, kNoWindow, procedure("outer"), 0), 1);
+    // The outer dialog is active again before the inner one's call returns.
+    std::vector<std::string> expected = {"outer size",   "outer active",   "outer setting", "outer size",
+                                         "outer inactive", "inner active", "outer active", "inner ended 7"};
+    // The outer dialog is not full screen: the rotation only tells it its (unchanged) size.
+    EXPECT_EQ(log, expected);
 }

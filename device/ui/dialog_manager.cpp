@@ -192,6 +192,9 @@ INT_PTR DialogManager::DialogBoxIndirectParamW(HINSTANCE module, const ResourceB
         dialogs_[dialog].controls.push_back(window);
     }
 
+    // The dialog below, if any, is no longer the active one.
+    HWND below = TopDialog();
+    if (below) SendDialogMessage(below, WM_ACTIVATE, WA_INACTIVE, static_cast<LPARAM>(dialog));
     stack_.push_back(dialog);
     if (observer_.shown) observer_.shown(dialog, Find(dialog)->text);
     HWND focus = 0;
@@ -200,12 +203,14 @@ INT_PTR DialogManager::DialogBoxIndirectParamW(HINSTANCE module, const ResourceB
     }
     SendDialogMessage(dialog, WM_INITDIALOG, focus, initParam);
     if (!HasEnded(dialog)) SendSize(dialog);
+    if (!HasEnded(dialog)) SendDialogMessage(dialog, WM_ACTIVATE, WA_ACTIVE, static_cast<LPARAM>(below));
     if (!HasEnded(dialog)) {
         if (runLoop_) runLoop_(*this, dialog);
         if (!HasEnded(dialog)) Close(dialog);
     }
     INT_PTR result = dialogs_[dialog].result;
     DestroyDialog(dialog);
+    if (below && !HasEnded(below)) SendDialogMessage(below, WM_ACTIVATE, WA_ACTIVE, 0);
     return result;
 }
 
@@ -250,6 +255,7 @@ void DialogManager::SendSize(HWND dialog) {
 void DialogManager::ScreenChanged(HWND dialog) {
     auto found = dialogs_.find(dialog);
     if (found == dialogs_.end()) return;
+    SendDialogMessage(dialog, WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0);
     if (found->second.fullScreen) {
         SizeFullScreen(dialog);
     } else {

@@ -4,8 +4,10 @@
 // given by the process (the headless queue of ui actions, a test, later a
 // window) drives each modal dialog until it ends.
 //
-// A dialog is told its size (WM_SIZE) when it is shown, after
-// WM_INITDIALOG, and again whenever the shell sizes it or the screen turns.
+// A dialog is told its size (WM_SIZE) and that it is active (WM_ACTIVATE)
+// when it is shown, after WM_INITDIALOG; its size again whenever the shell
+// sizes it; the setting change (WM_SETTINGCHANGE) and its size when the
+// screen turns; and that it is inactive while a dialog it opened is shown.
 //
 // Simulated: the predefined classes (buttons of every type with automatic
 // check boxes and radio groups, edits with text limits and digit-only or
@@ -116,8 +118,8 @@ public:
     bool PickTime(platform::HWND dialog, int id, const platform::SYSTEMTIME& time);
     // Sends WM_SIZE with the dialog's client size.
     void SendSize(platform::HWND dialog);
-    // After a rotation: a full-screen dialog is sized to the new screen (which
-    // sends WM_SIZE), any other is only told.
+    // After a rotation: WM_SETTINGCHANGE, then a full-screen dialog is sized
+    // to the new screen (which sends WM_SIZE), any other is only told.
     void ScreenChanged(platform::HWND dialog);
     // A command from the title bar's Done button or the menu bar; false when
     // the dialog has no such button or command.
