@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/resources.h"
+
 namespace {
 
 const std::shared_ptr<const std::u16string>& EmptyBuffer() {
@@ -27,6 +29,19 @@ constexpr char16_t kCp1252High[32] = {
 WString::WString() : text_(EmptyBuffer()) {}
 WString::WString(const char16_t* text) : text_(text ? Buffer(text) : EmptyBuffer()) {}
 WString::WString(std::u16string_view text) : text_(Buffer(std::u16string(text))) {}
+
+// The platform copies at most the buffer less its terminator; a text that
+// fills the buffer may have been cut, so the buffer grows and it is asked again.
+WString::WString(StringResource resource) : text_(EmptyBuffer()) {
+    constexpr std::size_t kStep = 256;
+    platform::WideText text;
+    for (std::size_t buffer = kStep;; buffer += kStep) {
+        int copied = platform::Resources().LoadStringW(platform::kNoModule, resource.id, buffer, &text);
+        if (copied <= 0) return;
+        if (static_cast<std::size_t>(copied) < buffer - 1) break;
+    }
+    text_ = Buffer(std::move(text));
+}
 
 WString WString::FromAnsi(std::string_view text) {
     std::u16string wide;

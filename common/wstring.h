@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+// A string of the running module's string table, by number.
+struct StringResource {
+    unsigned id;
+};
+
 class WString {
 public:
     WString();
@@ -16,6 +21,8 @@ public:
     // From UTF-8, for texts that come from our own tools and tests.
     static WString FromUtf8(std::string_view text);
     static WString Decimal(long long number);
+    // The string resource; empty when the module has no such string.
+    explicit WString(StringResource resource);
 
     const char16_t* c_str() const { return text_->c_str(); }
     std::u16string_view View() const { return *text_; }

@@ -3,9 +3,13 @@
 #include <cstdlib>
 
 #include "device/device.h"
+#include "device/resources/module_resources.h"
+#include "device/resources/simulated_resources.h"
 #include "device/simulated_ports.h"
 
 namespace {
+
+UiPortsInstaller uiInstaller = nullptr;
 
 template <typename Port>
 std::shared_ptr<void> Install(std::unique_ptr<Port> port, void (*install)(Port*)) {
@@ -15,6 +19,8 @@ std::shared_ptr<void> Install(std::unique_ptr<Port> port, void (*install)(Port*)
 }
 
 }  // namespace
+
+void RegisterUiPorts(UiPortsInstaller installer) { uiInstaller = installer; }
 
 DevicePorts::DevicePorts(int argc, char** argv) {
     std::string line;
@@ -49,9 +55,15 @@ void DevicePorts::Attach(const std::string& folder, const std::u16string& module
     ports_.push_back(Install(MakeDeviceDataProtection(*device_), platform::InstallDataProtection));
     ports_.push_back(Install(MakeSimulatedNotifications(*device_), platform::InstallNotifications));
     ports_.push_back(Install(MakeSimulatedCalendar(*device_), platform::InstallCalendar));
+    auto resources = std::make_unique<SimulatedResources>(LinkedResources());
+    resources_ = resources.get();
+    ports_.push_back(Install<platform::ResourcesPort>(std::move(resources), platform::InstallResources));
+    if (uiInstaller) ports_.push_back(uiInstaller(*device_, *resources_));
 }
 
 DevicePorts::~DevicePorts() {
+    // Later ports lean on earlier ones (the UI ports on the resources).
+    while (!ports_.empty()) ports_.pop_back();
     platform::InstallRegistry(nullptr);
     platform::InstallProcesses(nullptr);
     platform::InstallMessageBoxes(nullptr);
@@ -64,4 +76,5 @@ DevicePorts::~DevicePorts() {
     platform::InstallDataProtection(nullptr);
     platform::InstallNotifications(nullptr);
     platform::InstallCalendar(nullptr);
+    platform::InstallResources(nullptr);
 }

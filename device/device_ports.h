@@ -11,6 +11,12 @@
 #include "common/wstring.h"
 
 class Device;
+class SimulatedResources;
+
+// The UI library registers how it installs the UI ports of a process; a
+// program that does not link it has none (null dialogs, drawing, screen).
+using UiPortsInstaller = std::shared_ptr<void> (*)(Device& device, SimulatedResources& resources);
+void RegisterUiPorts(UiPortsInstaller installer);
 
 class DevicePorts {
 public:
@@ -25,11 +31,13 @@ public:
     bool Attached() const { return device_ != nullptr; }
     Device* GetDevice() const { return device_.get(); }
     const WString& CommandLine() const { return commandLine_; }
+    SimulatedResources* Resources() const { return resources_; }
 
 private:
     void Attach(const std::string& folder, const std::u16string& modulePath);
 
     std::unique_ptr<Device> device_;
     std::vector<std::shared_ptr<void>> ports_;
+    SimulatedResources* resources_ = nullptr;
     WString commandLine_;
 };

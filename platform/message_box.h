@@ -11,9 +11,6 @@
 
 namespace platform {
 
-using HWND = std::uint32_t;
-constexpr HWND kNoWindow = 0;
-
 constexpr DWORD MB_OK = 0x0;
 constexpr DWORD MB_OKCANCEL = 0x1;
 constexpr DWORD MB_YESNOCANCEL = 0x3;

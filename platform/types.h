@@ -13,6 +13,11 @@ namespace platform {
 using DWORD = std::uint32_t;
 using WORD = std::uint16_t;
 using LONG = std::int32_t;
+using UINT = std::uint32_t;
+
+// A window. Zero is "no window".
+using HWND = std::uint32_t;
+constexpr HWND kNoWindow = 0;
 
 // A UTF-16 string as the platform passes it.
 using WideText = std::u16string;

@@ -2,9 +2,10 @@
 # Installs the Debian packages the build needs when they are missing.
 set -eu
 PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libsqlite3-dev libsodium-dev libical-dev"
+# Dialogs are drawn with Qt in fonts close to the phone's; windres of the
+# mingw cross binutils (with the C preprocessor) compiles the resource scripts.
+PACKAGES="$PACKAGES qt6-base-dev binutils-mingw-w64-x86-64 cpp fonts-dejavu-core fonts-urw-base35"
 missing=""
-# windres of the mingw cross binutils compiles the resource scripts.
-PACKAGES="$PACKAGES binutils-mingw-w64-x86-64"
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done

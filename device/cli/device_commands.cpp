@@ -150,6 +150,9 @@ TRILUNE_CLI_COMMAND(State, "state", 50, R"(  state                    the device
         wave.refuse LIST   comma-separated devices that refuse every format
         language N         the user's default language identifier (1033,
                            1031 German, 1040 Italian, 1053 Swedish)
+        screen WxH         the screen in pixels (240x320 portrait, 320x240
+                           landscape); programs see it at their next size change
+        dpi N              the screen's pixels per inch
 )", State);
 TRILUNE_CLI_COMMAND(Log, "log", 60, R"(  log [--since SEQ]        the journal as JSON lines:
                            {"seq","time","pid","program","kind",...fields}

@@ -1,0 +1,197 @@
+// ui: queue what a person would do to the dialogs of headless programs,
+// render a deliverable's dialogs, and the gallery of all of them.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "common/wstring.h"
+#include "device/cli/cli.h"
+#include "device/device_processes.h"
+#include "device/new_device.h"
+#include "device/resources/module_resources.h"
+#include "device/ui/dialog_render.h"
+#include "device/ui/ui_actions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ProgramName(std::string program) {
+    std::size_t slash = program.find_last_of("\\/");
+    if (slash != std::string::npos) program = program.substr(slash + 1);
+    if (program.size() > 4 && program.substr(program.size() - 4) == ".exe") program.resize(program.size() - 4);
+    return program;
+}
+
+int Render(const std::string& folder, const CliArgs& args) {
+    Expect(args.size() >= 3, "ui render PROGRAM TEMPLATE [--language N] [--landscape] [--png FILE] [--json FILE]");
+    RenderRequest request;
+    std::string program = ProgramName(args[1]);
+    unsigned long number = Number(args[2], "template number");
+    Expect(number > 0 && number <= 0xFFFF, "bad template number: " + args[2]);
+    request.templateNumber = static_cast<platform::WORD>(number);
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        auto next = [&]() -> const std::string& {
+            Expect(i + 1 < args.size(), args[i] + " needs a value");
+            return args[++i];
+        };
+        if (args[i] == "--language") {
+            unsigned long language = Number(next(), "language");
+            Expect(language <= 0xFFFF, "bad language: " + args[i]);
+            request.language = static_cast<platform::DWORD>(language & 0x3FF);
+        } else if (args[i] == "--landscape") {
+            request.landscape = true;
+        } else if (args[i] == "--png") {
+            request.png = next();
+        } else if (args[i] == "--json") {
+            request.json = next();
+        } else {
+            Usage("unknown option for ui render: " + args[i]);
+        }
+    }
+    Expect(!request.png.empty() || !request.json.empty(), "ui render needs --png FILE or --json FILE");
+    // The program's own folder when the device has it, else the built programs beside this tool.
+    std::string binFolder = ExecutableFolder();
+    if (Device::Exists(folder)) {
+        auto device = OpenDevice(folder);
+        if (auto found = FindProgram(*device, FromUtf8(program + ".exe"), u"")) {
+            binFolder = fs::path(found->hostBinary).parent_path().string();
+        }
+    }
+    request.resources = ProgramResources(program, binFolder);
+    if (!request.resources) Die(1, "no resources of " + program + " in " + binFolder);
+    request.set = FindTemplateSet(program, request.templateNumber);
+    std::string problem = RenderDialog(request);
+    if (!problem.empty()) Die(1, problem);
+    return 0;
+}
+
+// A dialog that belongs to a set is shown through its set: created from the
+// English portrait template and re-laid out per language and orientation.
+// Any other dialog of a deliverable is shown as it is, in both orientations.
+int Gallery(const CliArgs& args) {
+    Expect(args.size() == 2, "ui gallery FOLDER");
+    fs::path folder = args[1];
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) Die(1, "cannot make " + folder.string() + ": " + ec.message());
+    struct Language {
+        platform::DWORD id;
+        const char* name;
+    } languages[] = {{9, "english"}, {7, "german"}, {16, "italian"}, {29, "swedish"}};
+
+    std::vector<fs::path> resourceFiles;
+    for (const auto& entry : fs::directory_iterator(ExecutableFolder(), ec)) {
+        if (entry.path().extension() == ".res") resourceFiles.push_back(entry.path());
+    }
+    std::sort(resourceFiles.begin(), resourceFiles.end());
+    int written = 0;
+    auto render = [&](RenderRequest request, const std::string& name) {
+        request.png = (folder / (name + ".png")).string();
+        std::string problem = RenderDialog(request);
+        if (!problem.empty()) Die(1, name + ": " + problem);
+        std::printf("%s\n", request.png.c_str());
+        ++written;
+    };
+    for (const fs::path& file : resourceFiles) {
+        std::string program = file.stem().string();
+        auto resources = ResourceImage::Load(file.string());
+        if (!resources) continue;
+        std::vector<platform::WORD> inSets;
+        for (const auto& deliverable : KnownDialogs()) {
+            if (program != deliverable.program) continue;
+            for (const auto& set : deliverable.sets) {
+                inSets.insert(inSets.end(), {set.english, set.englishLandscape, set.german, set.germanLandscape,
+                                             set.italian, set.italianLandscape, set.swedish, set.swedishLandscape});
+            }
+        }
+        for (platform::WORD id : resources->Ids(platform::RT_DIALOG)) {
+            const DialogTemplateSet* set = FindTemplateSet(program, id);
+            bool member = std::find(inSets.begin(), inSets.end(), id) != inSets.end();
+            if (member && !set) continue;
+            for (bool landscape : {false, true}) {
+                RenderRequest request;
+                request.resources = resources;
+                request.templateNumber = id;
+                request.landscape = landscape;
+                std::string orientation = landscape ? "-landscape" : "-portrait";
+                if (!set) {
+                    render(request, program + "-" + std::to_string(id) + orientation);
+                    continue;
+                }
+                request.set = set;
+                for (const Language& language : languages) {
+                    request.language = language.id;
+                    render(request, program + "-" + std::to_string(id) + "-" + language.name + orientation);
+                }
+            }
+        }
+    }
+    if (written == 0) Die(1, "no dialogs to render (no .res beside the programs)");
+    return 0;
+}
+
+int Ui(const std::string& folder, const CliArgs& args) {
+    Expect(!args.empty(), "ui ACTION ... (see trilune-device --help)");
+    if (args[0] == "render") return Render(folder, args);
+    if (args[0] == "gallery") return Gallery(args);
+    if (args[0] == "list" || args[0] == "clear") {
+        Expect(args.size() == 1, "ui " + args[0] + " takes no arguments");
+        auto device = OpenDevice(folder);
+        if (args[0] == "clear") return ClearUiActions(*device) ? 0 : (Die(1, "cannot clear the actions"), 1);
+        for (const UiAction& action : QueuedUiActions(*device)) {
+            std::string line;
+            for (const auto& word : action) line += (line.empty() ? "" : " ") + word;
+            std::printf("%s\n", line.c_str());
+        }
+        return 0;
+    }
+    UiAction action = args;
+    // Files are named for the program that writes them, which may run elsewhere.
+    if ((action[0] == "snap" || action[0] == "dump") && action.size() == 2) {
+        std::error_code ec;
+        fs::path absolute = fs::absolute(action[1], ec);
+        if (!ec) action[1] = absolute.string();
+    }
+    std::string problem = CheckUiAction(action);
+    if (!problem.empty()) Usage(problem);
+    auto device = OpenDevice(folder);
+    if (!QueueUiAction(*device, action)) Die(1, "cannot queue the action");
+    return 0;
+}
+
+}  // namespace
+
+TRILUNE_CLI_COMMAND(Ui, "ui", 80, R"(  ui ACTION                queue an action for the dialogs of the next headless
+                           program; each dialog takes actions in order and is
+                           closed when none are left (journal: "ui.dialog",
+                           "ui.action" with "error" when it failed, "ui.close"):
+        click ID | check ID | uncheck ID      tap a button (check/uncheck only
+                                              when its state differs)
+        select ID text TEXT | select ID index N   pick a list or combo item
+        text ID TEXT        type into an edit      trackbar ID N
+        time ID HH:MM       set a time picker      size | rotate | close
+        command ID          a menu bar command     done   the Done button
+        wait MS             keep the dialog open up to MS milliseconds, taking
+                            WM_CLOSE that other programs post to it
+        snap FILE.png       picture of the dialog on top
+        dump FILE.json      the dialog on top as JSON: {"title","rect","font",
+                            "controls":[{"id","kind","class","style","text",
+                            "visible","enabled","rect",...}],"done",
+                            "menuBar":{"menu","buttons":[{"position",
+                            "bitmap","command","text","tip"}],"items":[{"text",
+                            "command","separator","items"}]}}
+  ui list                  the queued actions, one a line, words joined by blanks
+  ui clear                 drop every queued action
+  ui render PROGRAM TEMPLATE [--language N] [--landscape] [--png FILE] [--json FILE]
+                           create dialog TEMPLATE from PROGRAM.res (beside the
+                           device's PROGRAM.exe, else beside this tool) and show
+                           it re-laid out as a device in language N (primary
+                           language or identifier) and orientation shows it
+  ui gallery FOLDER        every dialog of every .res beside the programs:
+                           a localised dialog in the four languages and both
+                           orientations, as PROGRAM-TEMPLATE-LANGUAGE-
+                           ORIENTATION.png (TEMPLATE the English portrait one),
+                           any other as PROGRAM-TEMPLATE-ORIENTATION.png;
+                           prints each file written
+)", Ui);

@@ -1,0 +1,422 @@
+#include "device/ui/gdi_objects.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "device/ui/qt_application.h"
+
+using namespace platform;
+
+namespace {
+
+enum class Kind { Bitmap, Icon, Font, Brush };
+
+struct Object {
+    Kind kind = Kind::Bitmap;
+    Image picture;
+    LOGFONT font;
+    COLORREF colour = 0;
+};
+
+struct Dc {
+    HWND window = 0;  // 0 for a memory context
+    Image scratch;
+    HGDIOBJ font = 0;
+    HGDIOBJ bitmap = 0;
+    COLORREF text = 0;
+    int bkMode = OPAQUE;
+};
+
+struct List {
+    int width = 0, height = 0;
+    bool masked = false;
+    std::vector<Image> images;
+};
+
+QColor Colour(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QImage Wrap(Image& image) {
+    return QImage(reinterpret_cast<uchar*>(image.pixels.data()), image.width, image.height, image.width * 4,
+                  QImage::Format_ARGB32);
+}
+
+QImage Copy(const Image& image) {
+    return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height, image.width * 4,
+                  QImage::Format_ARGB32)
+        .copy();
+}
+
+// A picture of at most the largest size the device draws, whatever a
+// damaged template made of a window's size.
+Image Blank(int width, int height) {
+    Image image;
+    image.width = std::clamp(width, 1, kLargestImageSide);
+    image.height = std::clamp(height, 1, kLargestImageSide);
+    image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0xFFFFFFFFu);
+    return image;
+}
+
+// An '&' marks the next character as a shortcut and is not drawn; "&&" is one '&'.
+QString WithoutPrefixes(const WideText& text, bool keep) {
+    QString out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!keep && text[i] == u'&') {
+            if (i + 1 < text.size() && text[i + 1] == u'&') out += QChar('&');
+            if (i + 1 < text.size()) ++i;
+            if (i < text.size() && text[i] != u'&') out += QChar(text[i]);
+            continue;
+        }
+        out += QChar(text[i]);
+    }
+    return out;
+}
+
+int AlignFlags(UINT format) {
+    int flags = (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+    if (format & DT_SINGLELINE) {
+        flags |= Qt::TextSingleLine;
+        flags |= (format & DT_VCENTER) ? Qt::AlignVCenter : (format & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
+    } else {
+        flags |= Qt::AlignTop;
+        if (format & DT_WORDBREAK) flags |= Qt::TextWordWrap;
+    }
+    return flags;
+}
+
+}  // namespace
+
+struct GdiObjects::State {
+    std::map<HGDIOBJ, Object> objects;
+    std::map<HDC, Dc> dcs;
+    std::map<HIMAGELIST, List> lists;
+    std::map<HWND, Image*> paintTargets;
+    HGDIOBJ nextObject = 0x1000;
+    HDC nextDc = 0x2000;
+    HIMAGELIST nextList = 0x3000;
+
+    HGDIOBJ Add(Object object) {
+        nextObject += 4;
+        objects[nextObject] = std::move(object);
+        return nextObject;
+    }
+    Object* Find(HGDIOBJ handle, Kind kind) {
+        auto found = objects.find(handle);
+        return found != objects.end() && found->second.kind == kind ? &found->second : nullptr;
+    }
+    Dc* FindDc(HDC dc) {
+        auto found = dcs.find(dc);
+        return found == dcs.end() ? nullptr : &found->second;
+    }
+    // What a context draws on.
+    Image* Surface(Dc& dc) {
+        if (dc.window) {
+            auto target = paintTargets.find(dc.window);
+            return target != paintTargets.end() && target->second ? target->second : &dc.scratch;
+        }
+        if (Object* bitmap = Find(dc.bitmap, Kind::Bitmap)) return &bitmap->picture;
+        return &dc.scratch;
+    }
+    QFont FontOf(Dc& dc) {
+        LOGFONT description{13, 400, u"Tahoma"};
+        if (Object* font = Find(dc.font, Kind::Font)) description = font->font;
+        QFont font;
+        font.setFamilies(DeviceFontFamilies(QString::fromStdU16String(description.faceName)));
+        int pixels = description.height > 0 ? static_cast<int>(std::lround(description.height * 11.0 / 13))
+                                             : static_cast<int>(-description.height);
+        font.setPixelSize(std::max(1, pixels ? pixels : 11));
+        font.setWeight(description.weight >= 600 ? QFont::Bold : QFont::Normal);
+        return font;
+    }
+};
+
+GdiObjects::GdiObjects(SimulatedResources& resources) : state_(std::make_unique<State>()), resources_(resources) {}
+GdiObjects::~GdiObjects() = default;
+
+void GdiObjects::SetPaintTarget(HWND window, Image* picture) {
+    if (picture) {
+        state_->paintTargets[window] = picture;
+    } else {
+        state_->paintTargets.erase(window);
+    }
+}
+
+const Image* GdiObjects::Picture(HGDIOBJ object) const {
+    auto found = state_->objects.find(object);
+    if (found == state_->objects.end()) return nullptr;
+    Kind kind = found->second.kind;
+    return kind == Kind::Bitmap || kind == Kind::Icon ? &found->second.picture : nullptr;
+}
+
+bool GdiObjects::IsIcon(HGDIOBJ object) const { return state_->Find(object, Kind::Icon) != nullptr; }
+
+std::size_t GdiObjects::LiveCount() const { return state_->objects.size(); }
+
+HBITMAP GdiObjects::LoadBitmapW(HINSTANCE module, WORD id) {
+    const ResourceImage* image = resources_.Image(module);
+    const ResourceEntry* entry = image ? image->Find(RT_BITMAP, id) : nullptr;
+    auto picture = entry ? DecodeDib(entry->data) : std::nullopt;
+    return picture ? state_->Add(Object{Kind::Bitmap, std::move(*picture), {}, 0}) : 0;
+}
+
+HBITMAP GdiObjects::SHLoadDIBitmap(const WideText& devicePath) {
+    auto path = findFile_ ? findFile_(devicePath) : std::nullopt;
+    if (!path) return 0;
+    std::ifstream in(*path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr std::size_t kFileHeader = 14;  // "BM", sizes and the offset of the pixels
+    if (bytes.size() < kFileHeader || bytes[0] != 'B' || bytes[1] != 'M') return 0;
+    auto picture = DecodeDib(std::span<const std::uint8_t>(bytes).subspan(kFileHeader));
+    return picture ? state_->Add(Object{Kind::Bitmap, std::move(*picture), {}, 0}) : 0;
+}
+
+HICON GdiObjects::LoadIconImage(HINSTANCE module, WORD id, int width, int height) {
+    const ResourceImage* image = resources_.Image(module);
+    auto picture = image ? DecodeIcon(*image, id, std::max(width, height)) : std::nullopt;
+    return picture ? state_->Add(Object{Kind::Icon, std::move(*picture), {}, 0}) : 0;
+}
+
+bool GdiObjects::DeleteObject(HGDIOBJ object) {
+    auto found = state_->objects.find(object);
+    if (found == state_->objects.end() || found->second.kind == Kind::Icon) return false;
+    state_->objects.erase(found);
+    return true;
+}
+
+bool GdiObjects::DestroyIcon(HICON icon) {
+    if (!state_->Find(icon, Kind::Icon)) return false;
+    state_->objects.erase(icon);
+    return true;
+}
+
+SIZE GdiObjects::BitmapSize(HBITMAP bitmap) {
+    Object* object = state_->Find(bitmap, Kind::Bitmap);
+    return object ? SIZE{object->picture.width, object->picture.height} : SIZE{};
+}
+
+HDC GdiObjects::BeginPaint(HWND window, RECT* paintRect) {
+    RECT client = clientRect_ ? clientRect_(window) : RECT{};
+    if (paintRect) *paintRect = client;
+    Dc dc;
+    dc.window = window ? window : 1;
+    if (!state_->paintTargets.count(window)) dc.scratch = Blank(client.right, client.bottom);
+    state_->nextDc += 4;
+    state_->dcs[state_->nextDc] = std::move(dc);
+    return state_->nextDc;
+}
+
+bool GdiObjects::EndPaint(HWND, HDC dc) { return state_->dcs.erase(dc) > 0; }
+
+HDC GdiObjects::CreateCompatibleDC(HDC) {
+    Dc dc;
+    dc.scratch = Blank(1, 1);
+    state_->nextDc += 4;
+    state_->dcs[state_->nextDc] = std::move(dc);
+    return state_->nextDc;
+}
+
+bool GdiObjects::DeleteDC(HDC dc) { return state_->dcs.erase(dc) > 0; }
+
+// A context starts with the stock font, whose handle here is 0: selecting
+// back what SelectObject returned restores it.
+HGDIOBJ GdiObjects::SelectObject(HDC dc, HGDIOBJ object) {
+    Dc* d = state_->FindDc(dc);
+    if (!d) return 0;
+    if (object == 0) {
+        HGDIOBJ previous = d->font;
+        d->font = 0;
+        return previous;
+    }
+    auto found = state_->objects.find(object);
+    if (found == state_->objects.end()) return 0;
+    HGDIOBJ previous = 0;
+    if (found->second.kind == Kind::Font) {
+        previous = d->font;
+        d->font = object;
+    } else if (found->second.kind == Kind::Bitmap && !d->window) {
+        previous = d->bitmap;
+        d->bitmap = object;
+    }
+    return previous;
+}
+
+LOGFONT GdiObjects::SystemFont() { return LOGFONT{13, 400, u"Tahoma"}; }
+
+HFONT GdiObjects::CreateFontIndirectW(const LOGFONT& font) {
+    Object object;
+    object.kind = Kind::Font;
+    object.font = font;
+    return state_->Add(std::move(object));
+}
+
+HBRUSH GdiObjects::CreateSolidBrush(COLORREF colour) {
+    Object object;
+    object.kind = Kind::Brush;
+    object.colour = colour;
+    return state_->Add(std::move(object));
+}
+
+COLORREF GdiObjects::SetTextColor(HDC dc, COLORREF colour) {
+    Dc* d = state_->FindDc(dc);
+    if (!d) return 0;
+    COLORREF previous = d->text;
+    d->text = colour;
+    return previous;
+}
+
+int GdiObjects::SetBkMode(HDC dc, int mode) {
+    Dc* d = state_->FindDc(dc);
+    if (!d) return 0;
+    int previous = d->bkMode;
+    d->bkMode = mode;
+    return previous;
+}
+
+int GdiObjects::DrawTextW(HDC dc, const WideText& text, RECT* rect, UINT format) {
+    Dc* d = state_->FindDc(dc);
+    if (!d || !rect) return 0;
+    EnsureQtApplication();
+    QFont font = state_->FontOf(*d);
+    QFontMetrics metrics(font);
+    QString shown = WithoutPrefixes(text, format & DT_NOPREFIX);
+    QRect box(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+    int flags = AlignFlags(format);
+    if (format & DT_CALCRECT) {
+        QRect measured = (format & DT_SINGLELINE) || !(format & DT_WORDBREAK)
+                             ? QRect(0, 0, metrics.horizontalAdvance(shown), metrics.height())
+                             : metrics.boundingRect(QRect(0, 0, std::max(1, box.width()), 100000), flags, shown);
+        rect->right = rect->left + measured.width();
+        rect->bottom = rect->top + measured.height();
+        return measured.height();
+    }
+    if ((format & DT_END_ELLIPSIS) && (format & DT_SINGLELINE)) shown = metrics.elidedText(shown, Qt::ElideRight, box.width());
+    Image* surface = state_->Surface(*d);
+    QImage target = Wrap(*surface);
+    QPainter painter(&target);
+    painter.setFont(font);
+    painter.setPen(Colour(d->text));
+    QRect drawn;
+    painter.drawText(box, flags, shown, &drawn);
+    return drawn.height();
+}
+
+bool GdiObjects::GetTextExtentPoint32W(HDC dc, const WideText& text, SIZE* size) {
+    Dc* d = state_->FindDc(dc);
+    if (!d || !size) return false;
+    EnsureQtApplication();
+    QFontMetrics metrics(state_->FontOf(*d));
+    QString shown = QString::fromStdU16String(text);
+    *size = SIZE{metrics.horizontalAdvance(shown), metrics.height()};
+    return true;
+}
+
+bool GdiObjects::FillRect(HDC dc, const RECT& rect, HBRUSH brush) {
+    Dc* d = state_->FindDc(dc);
+    Object* b = state_->Find(brush, Kind::Brush);
+    if (!d || !b) return false;
+    QImage target = Wrap(*state_->Surface(*d));
+    QPainter painter(&target);
+    painter.fillRect(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), Colour(b->colour));
+    return true;
+}
+
+bool GdiObjects::DrawEdge(HDC dc, RECT* rect, UINT edge, UINT) {
+    Dc* d = state_->FindDc(dc);
+    if (!d || !rect) return false;
+    QImage target = Wrap(*state_->Surface(*d));
+    QPainter painter(&target);
+    QColor light(0xFF, 0xFF, 0xFF), shadow(0x80, 0x80, 0x80), dark(0x40, 0x40, 0x40), face(0xE0, 0xE0, 0xE0);
+    QRect r(rect->left, rect->top, rect->right - rect->left - 1, rect->bottom - rect->top - 1);
+    auto ring = [&](QRect box, QColor topLeft, QColor bottomRight) {
+        painter.setPen(topLeft);
+        painter.drawLine(box.topLeft(), box.topRight());
+        painter.drawLine(box.topLeft(), box.bottomLeft());
+        painter.setPen(bottomRight);
+        painter.drawLine(box.bottomLeft(), box.bottomRight());
+        painter.drawLine(box.topRight(), box.bottomRight());
+    };
+    if (edge & BDR_RAISEDOUTER) ring(r, face, dark);
+    if (edge & BDR_SUNKENOUTER) ring(r, shadow, light);
+    if (edge & BDR_RAISEDINNER) ring(r.adjusted(1, 1, -1, -1), light, shadow);
+    if (edge & BDR_SUNKENINNER) ring(r.adjusted(1, 1, -1, -1), dark, face);
+    return true;
+}
+
+bool GdiObjects::DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height) {
+    Dc* d = state_->FindDc(dc);
+    Object* i = state_->Find(icon, Kind::Icon);
+    if (!d || !i) return false;
+    QImage target = Wrap(*state_->Surface(*d));
+    QPainter painter(&target);
+    QImage picture = Copy(i->picture);
+    int w = width > 0 ? width : picture.width(), h = height > 0 ? height : picture.height();
+    painter.drawImage(QRect(x, y, w, h), picture);
+    return true;
+}
+
+bool GdiObjects::BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD) {
+    Dc* d = state_->FindDc(dc);
+    Dc* s = state_->FindDc(source);
+    if (!d || !s) return false;
+    QImage from = Copy(*state_->Surface(*s));
+    QImage target = Wrap(*state_->Surface(*d));
+    QPainter painter(&target);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(x, y), from, QRect(sourceX, sourceY, width, height));
+    return true;
+}
+
+HIMAGELIST GdiObjects::ImageList_Create(int width, int height, UINT flags, int, int) {
+    if (width <= 0 || height <= 0 || width > kLargestImageSide || height > kLargestImageSide) return 0;
+    state_->nextList += 4;
+    state_->lists[state_->nextList] = List{width, height, (flags & ILC_MASK) != 0, {}};
+    return state_->nextList;
+}
+
+int GdiObjects::ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF mask) {
+    auto found = state_->lists.find(list);
+    Object* b = state_->Find(bitmap, Kind::Bitmap);
+    if (found == state_->lists.end() || !b) return -1;
+    List& l = found->second;
+    const Image& strip = b->picture;
+    int count = strip.width / l.width;
+    if (count <= 0 || strip.height < l.height) return -1;
+    std::uint32_t key = 0xFF000000u | (mask & 0xFF) << 16 | (mask & 0xFF00) | ((mask >> 16) & 0xFF);
+    int first = static_cast<int>(l.images.size());
+    for (int k = 0; k < count; ++k) {
+        Image image = Blank(l.width, l.height);
+        for (int y = 0; y < l.height; ++y) {
+            for (int x = 0; x < l.width; ++x) {
+                std::uint32_t pixel = strip.At(k * l.width + x, y);
+                image.pixels[static_cast<std::size_t>(y) * l.width + x] = l.masked && pixel == key ? 0 : pixel;
+            }
+        }
+        l.images.push_back(std::move(image));
+    }
+    return first;
+}
+
+bool GdiObjects::ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT) {
+    auto found = state_->lists.find(list);
+    Dc* d = state_->FindDc(dc);
+    if (found == state_->lists.end() || !d || index < 0 || index >= static_cast<int>(found->second.images.size())) {
+        return false;
+    }
+    QImage target = Wrap(*state_->Surface(*d));
+    QPainter painter(&target);
+    painter.drawImage(QPoint(x, y), Copy(found->second.images[index]));
+    return true;
+}
+
+int GdiObjects::ImageList_GetImageCount(HIMAGELIST list) {
+    auto found = state_->lists.find(list);
+    return found == state_->lists.end() ? 0 : static_cast<int>(found->second.images.size());
+}
+
+bool GdiObjects::ImageList_Destroy(HIMAGELIST list) { return state_->lists.erase(list) > 0; }

@@ -1,0 +1,33 @@
+#include "device/ui/qt_application.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Qt's own chatter (a missing runtime folder, font fallbacks) would mix
+// with a tool's one-line errors; only its fatal messages get through.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+}  // namespace
+
+void EnsureQtApplication() {
+    if (QCoreApplication::instance()) return;
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler(QuietMessages);
+    static int argc = 1;
+    static char name[] = "trilune-ui";
+    static char* argv[] = {name, nullptr};
+    static std::unique_ptr<QGuiApplication> app(new QGuiApplication(argc, argv));
+}
+
+QStringList DeviceFontFamilies(const QString& face) {
+    QStringList families;
+    if (!face.isEmpty()) families << face;
+    families << "Tahoma" << "Nimbus Sans" << "Liberation Sans" << "DejaVu Sans Condensed" << "DejaVu Sans";
+    return families;
+}

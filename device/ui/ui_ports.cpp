@@ -1,0 +1,51 @@
+#include "device/ui/ui_ports.h"
+
+#include "device/device_files.h"
+#include "device/device_ports.h"
+#include "device/ui/ui_actions.h"
+
+namespace {
+
+UiPorts* current = nullptr;
+
+struct Registrar {
+    Registrar() {
+        RegisterUiPorts([](Device& device, SimulatedResources& resources) -> std::shared_ptr<void> {
+            return InstallUiPorts(device, resources);
+        });
+    }
+};
+// Linking the UI library is what gives a program its UI ports.
+const Registrar registrar;
+
+}  // namespace
+
+std::shared_ptr<UiPorts> InstallUiPorts(Device& device, SimulatedResources& resources) {
+    auto ports = std::shared_ptr<UiPorts>(new UiPorts, [](UiPorts* p) {
+        platform::InstallDialogs(nullptr);
+        platform::InstallShell(nullptr);
+        platform::InstallWindows(nullptr);
+        platform::InstallDrawing(nullptr);
+        platform::InstallScreen(nullptr);
+        if (current == p) current = nullptr;
+        delete p;
+    });
+    ports->screen = MakeSimulatedScreen(device);
+    ports->objects = std::make_unique<GdiObjects>(resources);
+    ports->dialogs = std::make_unique<DialogManager>(resources, *ports->objects, *ports->screen);
+    DialogManager* dialogs = ports->dialogs.get();
+    ports->objects->SetWindowSize([dialogs](platform::HWND window) { return dialogs->GetClientRect(window); });
+    ports->objects->SetFileFinder([&device](const platform::WideText& path) { return FindDeviceFile(device, path); });
+    ports->dialogs->SetRunLoop(MakeQueuedActionLoop(device));
+    ports->shell = MakeSimulatedShell(*ports->dialogs);
+    platform::InstallShell(ports->shell.get());
+    ports->windows = MakeSimulatedWindows(device, *ports->dialogs);
+    platform::InstallWindows(ports->windows.get());
+    platform::InstallScreen(ports->screen.get());
+    platform::InstallDrawing(ports->objects.get());
+    platform::InstallDialogs(ports->dialogs.get());
+    current = ports.get();
+    return ports;
+}
+
+UiPorts* CurrentUiPorts() { return current; }

@@ -1,0 +1,47 @@
+// The device's table of top-level windows (registry.db): every program's
+// dialogs with their titles and classes, so that one program finds
+// another's window, asks it to close, or brings it to the front. Handles in
+// the table are the device's own (kGlobalWindowBase and up), distinct from
+// the handles a program's dialog manager gives out. Rows of programs that
+// ended without removing theirs are passed over and dropped.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+class Device;
+
+constexpr platform::HWND kGlobalWindowBase = 0x40000000;
+
+struct WindowRow {
+    platform::HWND handle = 0;
+    long long pid = 0;
+    platform::HWND local = 0;  // the handle inside its own program
+    std::string title, className;
+};
+
+class WindowTable {
+public:
+    explicit WindowTable(Device& device);
+
+    platform::HWND Add(platform::HWND local, const std::string& title, const std::string& className);
+    void Retitle(platform::HWND handle, const std::string& title);
+    void Remove(platform::HWND handle);
+
+    // The most recently added live window with that title (and class, unless empty).
+    std::optional<WindowRow> Find(const std::string& title, const std::string& className);
+    std::optional<WindowRow> Get(platform::HWND handle);
+    bool BringToFront(platform::HWND handle);
+    // Queues WM_CLOSE (or another message) for the window's program.
+    bool Post(platform::HWND handle, platform::UINT message);
+    // The messages queued for this program's windows, removed from the queue:
+    // local handle and message.
+    std::vector<std::pair<platform::HWND, platform::UINT>> TakePosted();
+
+private:
+    bool Alive(long long pid) const;
+    Device& device_;
+};

@@ -1,0 +1,124 @@
+// Drawing port: the platform's graphics calls that the product paints with.
+//
+// Calls: LoadBitmapW (a bitmap resource), SHLoadDIBitmap (a .bmp file of the
+// device), LoadImageW for an icon at a size in pixels (LoadIconImage),
+// DeleteObject, DestroyIcon; BeginPaint / EndPaint of a window,
+// CreateCompatibleDC / DeleteDC, SelectObject (a font or, in a memory
+// context, a bitmap; returns what was selected; a context starts with the
+// stock font, handle 0, which selecting 0 restores), CreateFontIndirectW and
+// the stock system font's description (GetObject of SYSTEM_FONT),
+// CreateSolidBrush, SetTextColor, SetBkMode, DrawTextW with the DT_*
+// formats below (returns the height of the text; DT_CALCRECT only
+// measures), GetTextExtentPoint32W, FillRect, DrawEdge, DrawIconEx,
+// BitBlt (plain source copy), and image lists: ImageList_Create,
+// ImageList_AddMasked (a strip of images cut from a bitmap, one colour
+// transparent), ImageList_Draw, ImageList_GetImageCount, ImageList_Destroy.
+//
+// Failure: a missing or undecodable picture gives the handle 0; a call
+// with a handle that is not live does nothing and returns false, 0 or -1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/dialogs.h"
+
+namespace platform {
+
+using HBITMAP = HGDIOBJ;
+using HICON = HGDIOBJ;
+using HFONT = HGDIOBJ;
+using HBRUSH = HGDIOBJ;
+using HDC = std::uint32_t;
+using HIMAGELIST = std::uint32_t;
+// 0x00BBGGRR.
+using COLORREF = DWORD;
+constexpr COLORREF RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return static_cast<COLORREF>(r) | static_cast<COLORREF>(g) << 8 | static_cast<COLORREF>(b) << 16;
+}
+
+struct SIZE {
+    LONG cx = 0, cy = 0;
+    friend bool operator==(const SIZE&, const SIZE&) = default;
+};
+
+// The parts of a font description the product sets.
+struct LOGFONT {
+    LONG height = 0;  // positive: cell height in pixels
+    LONG weight = 400;
+    std::u16string faceName;
+    friend bool operator==(const LOGFONT&, const LOGFONT&) = default;
+};
+
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_VCENTER = 0x0004;
+constexpr UINT DT_BOTTOM = 0x0008;
+constexpr UINT DT_WORDBREAK = 0x0010;
+constexpr UINT DT_SINGLELINE = 0x0020;
+constexpr UINT DT_CALCRECT = 0x0400;
+constexpr UINT DT_NOPREFIX = 0x0800;
+constexpr UINT DT_END_ELLIPSIS = 0x8000;
+
+constexpr UINT BDR_RAISEDOUTER = 0x1;
+constexpr UINT BDR_SUNKENOUTER = 0x2;
+constexpr UINT BDR_RAISEDINNER = 0x4;
+constexpr UINT BDR_SUNKENINNER = 0x8;
+constexpr UINT EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER;
+constexpr UINT EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
+constexpr UINT EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER;
+constexpr UINT BF_RECT = 0x000F;
+
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+constexpr DWORD SRCCOPY = 0x00CC0020;
+
+constexpr UINT ILC_MASK = 0x0001;
+constexpr UINT ILC_COLOR24 = 0x0018;
+constexpr UINT ILD_NORMAL = 0x0000;
+constexpr UINT ILD_TRANSPARENT = 0x0001;
+
+class DrawingPort {
+public:
+    virtual ~DrawingPort() = default;
+
+    virtual HBITMAP LoadBitmapW(HINSTANCE module, WORD id) = 0;
+    virtual HBITMAP SHLoadDIBitmap(const WideText& devicePath) = 0;
+    virtual HICON LoadIconImage(HINSTANCE module, WORD id, int width, int height) = 0;
+    virtual bool DeleteObject(HGDIOBJ object) = 0;
+    virtual bool DestroyIcon(HICON icon) = 0;
+    // Width and height of a bitmap; 0 x 0 for no bitmap.
+    virtual SIZE BitmapSize(HBITMAP bitmap) = 0;
+
+    virtual HDC BeginPaint(HWND window, RECT* paintRect) = 0;
+    virtual bool EndPaint(HWND window, HDC dc) = 0;
+    virtual HDC CreateCompatibleDC(HDC dc) = 0;
+    virtual bool DeleteDC(HDC dc) = 0;
+    virtual HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) = 0;
+
+    virtual LOGFONT SystemFont() = 0;
+    virtual HFONT CreateFontIndirectW(const LOGFONT& font) = 0;
+    virtual HBRUSH CreateSolidBrush(COLORREF colour) = 0;
+    virtual COLORREF SetTextColor(HDC dc, COLORREF colour) = 0;
+    virtual int SetBkMode(HDC dc, int mode) = 0;
+
+    virtual int DrawTextW(HDC dc, const WideText& text, RECT* rect, UINT format) = 0;
+    virtual bool GetTextExtentPoint32W(HDC dc, const WideText& text, SIZE* size) = 0;
+    virtual bool FillRect(HDC dc, const RECT& rect, HBRUSH brush) = 0;
+    virtual bool DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) = 0;
+    virtual bool DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height) = 0;
+    virtual bool BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                        DWORD operation) = 0;
+
+    virtual HIMAGELIST ImageList_Create(int width, int height, UINT flags, int initial, int grow) = 0;
+    virtual int ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF mask) = 0;
+    virtual bool ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style) = 0;
+    virtual int ImageList_GetImageCount(HIMAGELIST list) = 0;
+    virtual bool ImageList_Destroy(HIMAGELIST list) = 0;
+};
+
+DrawingPort& Drawing();
+void InstallDrawing(DrawingPort* port);
+
+}  // namespace platform

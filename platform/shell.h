@@ -1,0 +1,49 @@
+// Shell port: what the phone's shell does for dialogs.
+//
+// Calls: SHInitDialog (the Done button in the title bar, which sends
+// IDOK; sizing the dialog to the full screen, which sends WM_SIZE),
+// SHInitExtraControls (registers the SIPPREF class), SHCreateMenuBar (a
+// menu bar from a menu resource; returns its window or 0),
+// the menu bar's toolbar messages as calls: TB_ADDBITMAP (one picture from
+// a bitmap resource; returns its image index or -1), TB_INSERTBUTTON (an
+// image button sending a command), TB_SETTOOLTIPS; SHHandleWMActivate and
+// SHHandleWMSettingChange (the shell's share of those two messages).
+// Failure: false, 0 or -1.
+#pragma once
+
+#include <vector>
+
+#include "platform/dialogs.h"
+
+namespace platform {
+
+constexpr DWORD SHIDIM_FLAGS = 0x0001;
+constexpr DWORD SHIDIF_DONEBUTTON = 0x0001;
+constexpr DWORD SHIDIF_SIZEDLG = 0x0002;
+constexpr DWORD SHIDIF_SIZEDLGFULLSCREEN = 0x0004;
+constexpr DWORD SHIDIF_SIPDOWN = 0x0008;
+constexpr DWORD SHIDIF_FULLSCREENNOMENUBAR = 0x0010;
+
+constexpr DWORD SHCMBF_HMENU = 0x0010;  // the menu bar is built from a menu resource
+
+constexpr std::uint8_t TBSTATE_ENABLED = 0x04;
+constexpr std::uint8_t TBSTYLE_BUTTON = 0x00;
+
+class ShellPort {
+public:
+    virtual ~ShellPort() = default;
+    virtual bool SHInitDialog(HWND dialog, DWORD mask, DWORD flags) = 0;
+    virtual bool SHInitExtraControls() = 0;
+    virtual HWND SHCreateMenuBar(HWND owner, DWORD flags, HINSTANCE module, WORD menuId) = 0;
+    virtual int AddBitmap(HWND menuBar, HINSTANCE module, WORD bitmapId) = 0;
+    virtual bool InsertButton(HWND menuBar, int position, int image, int command, std::uint8_t state,
+                              std::uint8_t style) = 0;
+    virtual bool SetToolTips(HWND menuBar, const std::vector<WideText>& tips) = 0;
+    virtual bool SHHandleWMActivate(HWND window, WPARAM wParam, LPARAM lParam) = 0;
+    virtual bool SHHandleWMSettingChange(HWND window, WPARAM wParam, LPARAM lParam) = 0;
+};
+
+ShellPort& Shell();
+void InstallShell(ShellPort* port);
+
+}  // namespace platform

@@ -1,0 +1,139 @@
+// Slots and null implementations of the user-interface ports: dialogs,
+// top-level windows, shell, drawing and the screen. Without a backend no dialog can be shown (its
+// call returns -1 at once, as for a template that cannot be used) and every
+// control call fails.
+#include "platform/dialogs.h"
+#include "platform/drawing.h"
+#include "platform/port_slot.h"
+#include "platform/screen.h"
+#include "platform/shell.h"
+#include "platform/windows.h"
+
+namespace platform {
+namespace {
+
+class NullDialogs final : public DialogPort {
+public:
+    INT_PTR DialogBoxIndirectParamW(HINSTANCE, const ResourceBytes&, HWND, DLGPROC, LPARAM) override { return -1; }
+    bool EndDialog(HWND, INT_PTR) override { return false; }
+    INT_PTR SendDialogMessage(HWND, UINT, WPARAM, LPARAM) override { return 0; }
+    HWND GetDlgItem(HWND, int) override { return kNoWindow; }
+    int GetDlgCtrlID(HWND) override { return 0; }
+    bool SetWindowTextW(HWND, const WideText&) override { return false; }
+    WideText GetWindowTextW(HWND) override { return {}; }
+    bool ShowWindow(HWND, int) override { return false; }
+    bool EnableWindow(HWND, bool) override { return false; }
+    bool IsWindowVisible(HWND) override { return false; }
+    bool IsWindowEnabled(HWND) override { return false; }
+    bool SetFocus(HWND) override { return false; }
+    RECT GetWindowRect(HWND) override { return {}; }
+    RECT GetClientRect(HWND) override { return {}; }
+    bool MoveWindow(HWND, int, int, int, int) override { return false; }
+    HDWP BeginDeferWindowPos(int) override { return 0; }
+    HDWP DeferWindowPos(HDWP, HWND, int, int, int, int) override { return 0; }
+    bool EndDeferWindowPos(HDWP) override { return false; }
+    bool MapDialogRect(HWND, RECT*) override { return false; }
+    bool MessageBeep(UINT) override { return false; }
+    UINT GetCheck(HWND) override { return BST_UNCHECKED; }
+    bool SetCheck(HWND, UINT) override { return false; }
+    int AddString(HWND, const WideText&) override { return CB_ERR; }
+    int InsertString(HWND, int, const WideText&) override { return CB_ERR; }
+    int DeleteString(HWND, int) override { return CB_ERR; }
+    bool ResetContent(HWND) override { return false; }
+    int GetCount(HWND) override { return CB_ERR; }
+    WideText GetItemText(HWND, int) override { return {}; }
+    bool SetItemData(HWND, int, LPARAM) override { return false; }
+    LPARAM GetItemData(HWND, int) override { return CB_ERR; }
+    int FindStringExact(HWND, int, const WideText&) override { return CB_ERR; }
+    int GetCurSel(HWND) override { return CB_ERR; }
+    int SetCurSel(HWND, int) override { return CB_ERR; }
+    bool SetRange(HWND, int, int) override { return false; }
+    bool SetPos(HWND, int) override { return false; }
+    int GetPos(HWND) override { return 0; }
+    bool LimitText(HWND, int) override { return false; }
+    bool GetSystemTime(HWND, SYSTEMTIME*) override { return false; }
+    bool SetSystemTime(HWND, const SYSTEMTIME&) override { return false; }
+    HGDIOBJ SetImage(HWND, UINT, HGDIOBJ) override { return 0; }
+};
+
+class NullDrawing final : public DrawingPort {
+public:
+    HBITMAP LoadBitmapW(HINSTANCE, WORD) override { return 0; }
+    HBITMAP SHLoadDIBitmap(const WideText&) override { return 0; }
+    HICON LoadIconImage(HINSTANCE, WORD, int, int) override { return 0; }
+    bool DeleteObject(HGDIOBJ) override { return false; }
+    bool DestroyIcon(HICON) override { return false; }
+    SIZE BitmapSize(HBITMAP) override { return {}; }
+    HDC BeginPaint(HWND, RECT*) override { return 0; }
+    bool EndPaint(HWND, HDC) override { return false; }
+    HDC CreateCompatibleDC(HDC) override { return 0; }
+    bool DeleteDC(HDC) override { return false; }
+    HGDIOBJ SelectObject(HDC, HGDIOBJ) override { return 0; }
+    LOGFONT SystemFont() override { return LOGFONT{13, 400, u"Tahoma"}; }
+    HFONT CreateFontIndirectW(const LOGFONT&) override { return 0; }
+    HBRUSH CreateSolidBrush(COLORREF) override { return 0; }
+    COLORREF SetTextColor(HDC, COLORREF) override { return 0; }
+    int SetBkMode(HDC, int) override { return 0; }
+    int DrawTextW(HDC, const WideText&, RECT*, UINT) override { return 0; }
+    bool GetTextExtentPoint32W(HDC, const WideText&, SIZE*) override { return false; }
+    bool FillRect(HDC, const RECT&, HBRUSH) override { return false; }
+    bool DrawEdge(HDC, RECT*, UINT, UINT) override { return false; }
+    bool DrawIconEx(HDC, int, int, HICON, int, int) override { return false; }
+    bool BitBlt(HDC, int, int, int, int, HDC, int, int, DWORD) override { return false; }
+    HIMAGELIST ImageList_Create(int, int, UINT, int, int) override { return 0; }
+    int ImageList_AddMasked(HIMAGELIST, HBITMAP, COLORREF) override { return -1; }
+    bool ImageList_Draw(HIMAGELIST, int, HDC, int, int, UINT) override { return false; }
+    int ImageList_GetImageCount(HIMAGELIST) override { return 0; }
+    bool ImageList_Destroy(HIMAGELIST) override { return false; }
+};
+
+// A 240 x 320 portrait screen at 96 pixels per inch.
+class NullScreen final : public ScreenPort {
+public:
+    int GetSystemMetrics(int metric) override {
+        return metric == SM_CXSCREEN ? 240 : metric == SM_CYSCREEN ? 320 : 0;
+    }
+    int GetDeviceCaps(int capability) override {
+        return capability == LOGPIXELSX || capability == LOGPIXELSY ? 96 : 0;
+    }
+};
+
+class NullShell final : public ShellPort {
+public:
+    bool SHInitDialog(HWND, DWORD, DWORD) override { return false; }
+    bool SHInitExtraControls() override { return false; }
+    HWND SHCreateMenuBar(HWND, DWORD, HINSTANCE, WORD) override { return kNoWindow; }
+    int AddBitmap(HWND, HINSTANCE, WORD) override { return -1; }
+    bool InsertButton(HWND, int, int, int, std::uint8_t, std::uint8_t) override { return false; }
+    bool SetToolTips(HWND, const std::vector<WideText>&) override { return false; }
+    bool SHHandleWMActivate(HWND, WPARAM, LPARAM) override { return false; }
+    bool SHHandleWMSettingChange(HWND, WPARAM, LPARAM) override { return false; }
+};
+
+class NullWindows final : public WindowsPort {
+public:
+    HWND FindWindowW(const WideText&, const WideText&) override { return kNoWindow; }
+    bool SetForegroundWindow(HWND) override { return false; }
+    bool PostMessageW(HWND, UINT, WPARAM, LPARAM) override { return false; }
+};
+
+PortSlot<DialogPort, NullDialogs> dialogSlot;
+PortSlot<WindowsPort, NullWindows> windowsSlot;
+PortSlot<ShellPort, NullShell> shellSlot;
+PortSlot<DrawingPort, NullDrawing> drawingSlot;
+PortSlot<ScreenPort, NullScreen> screenSlot;
+
+}  // namespace
+
+DialogPort& Dialogs() { return dialogSlot.Get(); }
+void InstallDialogs(DialogPort* port) { dialogSlot.Install(port); }
+DrawingPort& Drawing() { return drawingSlot.Get(); }
+void InstallDrawing(DrawingPort* port) { drawingSlot.Install(port); }
+WindowsPort& Windows() { return windowsSlot.Get(); }
+void InstallWindows(WindowsPort* port) { windowsSlot.Install(port); }
+ShellPort& Shell() { return shellSlot.Get(); }
+void InstallShell(ShellPort* port) { shellSlot.Install(port); }
+ScreenPort& Screen() { return screenSlot.Get(); }
+void InstallScreen(ScreenPort* port) { screenSlot.Install(port); }
+
+}  // namespace platform

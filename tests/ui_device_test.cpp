@@ -1,0 +1,211 @@
+// Headless UI driving through the device: actions queued with
+// trilune-device ui, taken by a real dialog program as its dialog appears,
+// seen through the store, the journal, dumps and pictures; and dialogs
+// rendered straight from a deliverable's resources.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "device/device_files.h"
+#include "device/resources/resource_image.h"
+#include "device/ui/dialog_render.h"
+#include "test_device.h"
+
+using namespace platform;
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class UiDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteProgramStub(device.Raw(), u"\\Windows\\TriluneUiFixture.exe",
+                                     std::string(TRILUNE_BIN_DIR) + "/TriluneUiFixture"));
+        files = std::filesystem::path(device.Folder()).parent_path().string();
+    }
+    void Queue(const std::vector<std::string>& action) {
+        std::vector<std::string> args = {"ui"};
+        args.insert(args.end(), action.begin(), action.end());
+        std::string err;
+        ASSERT_EQ(device.Cli(args, nullptr, &err), 0) << err;
+    }
+    std::optional<std::string> Stored(const std::u16string& name) {
+        return device.Text(HKEY_LOCAL_MACHINE, u"Software\\TriluneFixture", name);
+    }
+
+    TestDevice device;
+    std::string files;
+};
+
+}  // namespace
+
+TEST_F(UiDevice, QueuedActionsDriveTheDialogAndItsResultIsStored) {
+    Queue({"check", "1007"});
+    Queue({"select", "1021", "text", "Meeting"});
+    Queue({"text", "1002", "Work and more"});
+    Queue({"trackbar", "1027", "9"});
+    Queue({"snap", files + "/before.png"});
+    Queue({"rotate"});
+    Queue({"dump", files + "/after.json"});
+    Queue({"command", "40043"});
+    Queue({"command", "4242"});
+    Queue({"done"});
+    EXPECT_EQ(device.Run("TriluneUiFixture.exe", ""), 0);
+
+    EXPECT_EQ(Stored(u"Profile"), "Meeting");
+    EXPECT_EQ(Stored(u"ProfileData"), "4");
+    EXPECT_EQ(Stored(u"Busy"), "1");
+    EXPECT_EQ(Stored(u"Name"), "Work and");  // the edit's limit of 8
+    EXPECT_EQ(Stored(u"Volume"), "5");       // range 0 to 5
+    EXPECT_EQ(Stored(u"Help"), "40043");
+    EXPECT_EQ(device.Raw().State("screen"), "320x240");
+
+    std::string dump = ReadText(files + "/after.json");
+    EXPECT_NE(dump.find("\"title\":\"TriluneFixture\",\"rect\":[0,26,320,214]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"done\":true,\"menuBar\":{\"menu\":147,\"buttons\":["
+                        "{\"position\":0,\"bitmap\":0,\"command\":0,\"text\":\"Advanced\",\"tip\":\"Advanced Options\"},"
+                        "{\"position\":1,\"bitmap\":151,\"command\":119,\"text\":\"\",\"tip\":\"Help\"}],"
+                        "\"items\":[{\"text\":\"Advanced\",\"command\":0,\"separator\":false,\"items\":["
+                        "{\"text\":\"\",\"command\":0,\"separator\":true},"),
+              std::string::npos)
+        << dump;
+    // Landscape template 101 places 1007 at 150,5 (225,8 in pixels), still checked.
+    EXPECT_NE(dump.find("{\"id\":1007,\"kind\":\"button\",\"class\":\"BUTTON\",\"style\":1342242819,\"text\":\"Busy\","
+                        "\"visible\":true,\"enabled\":true,\"rect\":[225,8,315,28],\"check\":1}"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("\"selected\":1"), std::string::npos);
+    EXPECT_NE(dump.find("\"image\":{\"type\":\"bitmap\",\"width\":20,\"height\":20}"), std::string::npos);
+    // The refresh after the re-layout wrote the label again.
+    EXPECT_NE(dump.find("\"text\":\"Profile 3\""), std::string::npos);
+
+    QImage picture(QString::fromStdString(files + "/before.png"));
+    ASSERT_FALSE(picture.isNull());
+    // The whole screen: title bar, the dialog sized between the shell's bars, menu bar.
+    EXPECT_EQ(picture.width(), 240);
+    EXPECT_EQ(picture.height(), 320);
+    // Bitmap 151 at 110,20 dialog units (165,33 in pixels, below the title
+    // bar): green corner, red middle.
+    EXPECT_EQ(picture.pixel(165, 26 + 33) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(picture.pixel(165 + 10, 26 + 33 + 10) & 0xFFFFFF, 0xFF0000u);
+    // The menu bar's image button shows the same bitmap after the "Advanced" menu.
+    bool menuButton = false;
+    for (int x = 0; x < 240; ++x) menuButton = menuButton || (picture.pixel(x, 294 + 13) & 0xFFFFFF) == 0xFF0000u;
+    EXPECT_TRUE(menuButton);
+
+    auto actions = device.Journal("ui.action");
+    ASSERT_EQ(actions.size(), 10u);
+    EXPECT_TRUE(actions[1].Has("\"action\":\"select 1021 text Meeting\""));
+    EXPECT_TRUE(actions[8].Has("\"error\":\"no command 4242 in the menu bar\""));
+    actions.erase(actions.begin() + 8);
+    for (const auto& entry : actions) EXPECT_FALSE(entry.Has("\"error\"")) << entry.fields;
+}
+
+TEST_F(UiDevice, AnEmptyQueueClosesTheDialogSoEveryRunEnds) {
+    Queue({"click", "4242"});
+    Queue({"select", "1021", "text", "Nowhere"});
+    EXPECT_EQ(device.Run("TriluneUiFixture.exe", ""), 1);  // cancelled
+    EXPECT_FALSE(Stored(u"Profile"));
+    auto actions = device.Journal("ui.action");
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_TRUE(actions[0].Has("\"error\":\"no control 4242\""));
+    EXPECT_TRUE(actions[1].Has("\"error\":\"no item Nowhere in 1021\""));
+    auto closes = device.Journal("ui.close");
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_TRUE(closes[0].Has("\"dialog\":\"TriluneFixture\""));
+}
+
+TEST_F(UiDevice, QueuedActionsCanBeListedAndCleared) {
+    Queue({"select", "1021", "text", "Two words"});
+    Queue({"snap", "relative.png"});
+    std::string out;
+    ASSERT_EQ(device.Cli({"ui", "list"}, &out), 0);
+    // A file is named for the program that writes it: made absolute when queued.
+    std::string here = std::filesystem::current_path().string();
+    EXPECT_EQ(out, "select 1021 text Two words\nsnap " + here + "/relative.png\n");
+    ASSERT_EQ(device.Cli({"ui", "clear"}), 0);
+    ASSERT_EQ(device.Cli({"ui", "list"}, &out), 0);
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(UiDevice, BadActionsAreRefusedWithOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"ui", "wiggle", "3"}, "unknown action: wiggle"},
+        {{"ui", "click"}, "wrong number of words for click"},
+        {{"ui", "click", "70000"}, "bad control number: 70000"},
+        {{"ui", "time", "1090", "25:00"}, "bad time: 25:00"},
+        {{"ui", "select", "1021", "by", "x"}, "select ID (text|index) VALUE"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_EQ(device.Cli(c.args, nullptr, &err), 2);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    }
+}
+
+TEST_F(UiDevice, RenderShowsATemplateInTheChosenOrientation) {
+    std::string out, err;
+    ASSERT_EQ(device.Cli({"ui", "render", "ui_fixture", "101", "--png", files + "/l.png", "--json", files + "/l.json"},
+                         &out, &err),
+              0)
+        << err;
+    std::string dump = ReadText(files + "/l.json");
+    EXPECT_NE(dump.find("\"id\":1007"), std::string::npos);
+    EXPECT_NE(dump.find("[225,8,315,28]"), std::string::npos) << dump;
+    QImage picture(QString::fromStdString(files + "/l.png"));
+    EXPECT_EQ(picture.width(), 240);  // sized to the screen between the shell's bars,
+    EXPECT_EQ(picture.height(), 268 + 26);  // shown below the title bar
+    EXPECT_EQ(device.Cli({"ui", "render", "ui_fixture", "4000", "--png", files + "/x.png"}, &out, &err), 1);
+    EXPECT_NE(err.find("no dialog 4000"), std::string::npos);
+    EXPECT_EQ(device.Cli({"ui", "render", "NoSuchProgram", "100", "--png", files + "/x.png"}, &out, &err), 1);
+}
+
+TEST_F(UiDevice, RenderReLaysOutADialogOfASetPerLanguageAndOrientation) {
+    DialogTemplateSet fixture{100, 101, 102, 102, 100, 101, 100, 101};
+    struct Case {
+        DWORD language;
+        bool landscape;
+        const char* label;
+        const char* place;
+    } cases[] = {{9, false, "Busy", "[8,33,98,52]"},
+                 {9, true, "Busy", "[225,8,315,28]"},
+                 {7, true, "Belegt", "[8,33,98,52]"},  // German has one layout
+                 {16, false, "Busy", "[8,33,98,52]"}};
+    for (const Case& c : cases) {
+        RenderRequest request;
+        request.resources = ResourceImage::Load(TRILUNE_FIXTURE_RES);
+        request.templateNumber = 100;
+        request.set = &fixture;
+        request.language = c.language;
+        request.landscape = c.landscape;
+        request.json = files + "/r.json";
+        ASSERT_EQ(RenderDialog(request), "");
+        std::string dump = ReadText(request.json);
+        std::string busy = std::string("\"id\":1007,\"kind\":\"button\",\"class\":\"BUTTON\",\"style\":1342242819,\"text\":\"") +
+                           c.label + "\",\"visible\":true,\"enabled\":true,\"rect\":" + c.place;
+        EXPECT_NE(dump.find(busy), std::string::npos) << c.language << " " << c.landscape << "\n" << dump;
+    }
+}
+
+TEST_F(UiDevice, GalleryPicturesEveryDialogBesideThePrograms) {
+    std::string out, err;
+    ASSERT_EQ(device.Cli({"ui", "gallery", files + "/gallery"}, &out, &err), 0) << err;
+    for (const char* name : {"ui_fixture-100-portrait", "ui_fixture-101-landscape", "ui_fixture-110-portrait"}) {
+        std::string path = files + "/gallery/" + name + ".png";
+        EXPECT_NE(out.find(path + "\n"), std::string::npos) << out;
+        EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull()) << path;
+    }
+}

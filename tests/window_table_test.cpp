@@ -1,0 +1,53 @@
+// Top-level windows across programs: one program finds another's dialog by
+// title, brings it to the front and asks it to close.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "device/device_files.h"
+#include "device/device_processes.h"
+#include "platform/windows.h"
+#include "test_device.h"
+
+using namespace platform;
+
+TEST(WindowTable, AnotherProgramFindsFrontsAndClosesADialog) {
+    TestDevice device;
+    ASSERT_TRUE(WriteProgramStub(device.Raw(), u"\\Windows\\TriluneUiFixture.exe",
+                                 std::string(TRILUNE_BIN_DIR) + "/TriluneUiFixture"));
+    ASSERT_EQ(device.Cli({"ui", "wait", "20000"}), 0);
+    device.Attach();
+    auto program = FindProgram(device.Raw(), u"TriluneUiFixture.exe", u"");
+    ASSERT_TRUE(program);
+    auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StartProgram(device.Raw(), *program, u"", false, nullptr));
+
+    HWND window = kNoWindow;
+    while (!window && std::chrono::steady_clock::now() - started < std::chrono::seconds(15)) {
+        window = Windows().FindWindowW(u"", u"TriluneFixture");
+        if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_NE(window, kNoWindow);
+    EXPECT_EQ(window & 1, 0u);
+    EXPECT_EQ(Windows().FindWindowW(u"Dialog", u"TriluneFixture"), window);
+    EXPECT_EQ(Windows().FindWindowW(u"Button", u"TriluneFixture"), kNoWindow);
+    EXPECT_EQ(Windows().FindWindowW(u"", u"TriluneOptions"), kNoWindow);
+
+    EXPECT_TRUE(Windows().SetForegroundWindow(window | 1));
+    EXPECT_FALSE(Windows().PostMessageW(window, WM_COMMAND, 1, 0));
+    EXPECT_TRUE(Windows().PostMessageW(window, WM_CLOSE, 0, 0));
+    ASSERT_TRUE(SettlePrograms(device.Raw(), 15000));
+    // Closed by the request, long before its wait was over.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+    EXPECT_FALSE(device.Text(HKEY_LOCAL_MACHINE, u"Software\\TriluneFixture", u"Profile"));
+    EXPECT_EQ(Windows().FindWindowW(u"", u"TriluneFixture"), kNoWindow);
+    EXPECT_FALSE(Windows().PostMessageW(window, WM_CLOSE, 0, 0));
+
+    auto fronts = device.Journal("window.front");
+    ASSERT_EQ(fronts.size(), 1u);
+    EXPECT_TRUE(fronts[0].Has("\"title\":\"TriluneFixture\",\"owned\":true"));
+    auto posts = device.Journal("window.post");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_TRUE(posts[0].Has("\"message\":16"));
+}
