@@ -1,177 +1,107 @@
+// The tests' view of a compiled resource file, read with the device's own
+// resource loader and template parser, so the scripts are checked through
+// the code that will show them.
 #include "res_file.h"
 
-#include <fstream>
-#include <iterator>
+#include "common/wstring.h"
+#include "device/resources/resource_formats.h"
+#include "device/resources/resource_image.h"
+#include "platform/dialog_template.h"
 
 namespace restest {
 namespace {
 
-// Reads little-endian words from a byte range; any read past the end sets
-// failed and yields 0, so callers check once at the end.
-struct Cursor {
-  const std::vector<uint8_t>& bytes;
-  size_t pos = 0;
-  bool failed = false;
-  uint16_t Word() {
-    if (pos + 2 > bytes.size()) { failed = true; pos = bytes.size(); return 0; }
-    uint16_t v = uint16_t(bytes[pos] | bytes[pos + 1] << 8);
-    pos += 2;
-    return v;
-  }
-  uint32_t Dword() {
-    uint32_t low = Word();
-    return low | uint32_t(Word()) << 16;
-  }
-  void AlignTo4() { pos = (pos + 3) & ~size_t(3); }
-};
-
-void AppendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | c >> 6);
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xE0 | c >> 12);
-    out += char(0x80 | (c >> 6 & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
+Field ToField(const platform::TemplateField& field) {
+    Field out;
+    out.isOrdinal = field.isNumber;
+    out.ordinal = field.number;
+    out.text = ToUtf8(field.text);
+    return out;
 }
 
-std::string ReadText(Cursor& in) {
-  std::string text;
-  for (uint16_t c = in.Word(); c != 0 && !in.failed; c = in.Word()) AppendUtf8(text, c);
-  return text;
-}
-
-Field ReadField(Cursor& in) {
-  Field f;
-  size_t start = in.pos;
-  if (in.Word() == 0xFFFF) {
-    f.isOrdinal = true;
-    f.ordinal = in.Word();
-  } else {
-    in.pos = start;
-    f.text = ReadText(in);
-  }
-  return f;
-}
-
-bool ReadMenuItems(Cursor& in, std::vector<MenuItem>& items) {
-  constexpr uint16_t kPopup = 0x10, kEnd = 0x80;
-  for (;;) {
-    uint16_t flags = in.Word();
-    MenuItem item;
-    item.isPopup = flags & kPopup;
-    if (!item.isPopup) item.command = in.Word();
-    item.text = ReadText(in);
-    item.separator = !item.isPopup && item.command == 0 && item.text.empty();
-    if (in.failed) return false;
-    if (item.isPopup && !ReadMenuItems(in, item.popup)) return false;
-    items.push_back(std::move(item));
-    if (flags & kEnd) return true;
-  }
+std::vector<MenuItem> ToMenu(const std::vector<::MenuItem>& items) {
+    std::vector<MenuItem> out;
+    for (const auto& item : items) {
+        MenuItem converted;
+        converted.text = ToUtf8(item.text);
+        converted.command = item.command;
+        converted.separator = item.separator;
+        converted.isPopup = (item.flags & kMenuPopup) != 0;
+        converted.popup = ToMenu(item.items);
+        out.push_back(std::move(converted));
+    }
+    return out;
 }
 
 }  // namespace
 
 std::optional<std::vector<Resource>> ReadResFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  std::vector<Resource> all;
-  Cursor in{bytes};
-  while (in.pos + 32 <= bytes.size()) {
-    size_t header = in.pos;
-    uint32_t dataSize = in.Dword();
-    uint32_t headerSize = in.Dword();
-    Resource r;
-    Field type = ReadField(in), name = ReadField(in);
-    r.type = type.isOrdinal ? type.ordinal : 0;
-    r.id = name.isOrdinal ? name.ordinal : 0;
-    size_t dataStart = header + headerSize;
-    if (in.failed || dataStart + dataSize > bytes.size()) return std::nullopt;
-    r.data.assign(bytes.begin() + long(dataStart), bytes.begin() + long(dataStart + dataSize));
-    // The file starts with an empty entry that only marks the format.
-    if (dataSize > 0) all.push_back(std::move(r));
-    in.pos = dataStart + dataSize;
-    in.AlignTo4();
-  }
-  return all;
+    auto image = ResourceImage::Load(path);
+    if (!image) return std::nullopt;
+    std::vector<Resource> all;
+    for (const auto& entry : image->Entries()) {
+        all.push_back(Resource{entry.type, entry.id, std::vector<uint8_t>(entry.data.begin(), entry.data.end()), image});
+    }
+    return all;
 }
 
 const Resource* Find(const std::vector<Resource>& all, uint16_t type, uint16_t id) {
-  for (const Resource& r : all)
-    if (r.type == type && r.id == id) return &r;
-  return nullptr;
+    for (const auto& resource : all) {
+        if (resource.type == type && resource.id == id) return &resource;
+    }
+    return nullptr;
 }
 
 const DialogItem* DialogTemplate::Item(int id) const {
-  for (const DialogItem& item : items)
-    if (item.id == id) return &item;
-  return nullptr;
+    for (const auto& item : items) {
+        if (item.id == id) return &item;
+    }
+    return nullptr;
 }
 
 std::optional<DialogTemplate> ParseDialog(const std::vector<uint8_t>& data) {
-  Cursor in{data};
-  DialogTemplate t;
-  t.style = in.Dword();
-  if ((t.style & 0xFFFF0000) == 0xFFFF0000) return std::nullopt;  // extended template
-  t.exStyle = in.Dword();
-  uint16_t count = in.Word();
-  t.x = int16_t(in.Word());
-  t.y = int16_t(in.Word());
-  t.cx = int16_t(in.Word());
-  t.cy = int16_t(in.Word());
-  t.menu = ReadField(in);
-  t.windowClass = ReadField(in);
-  t.caption = ReadText(in);
-  if (t.style & 0x40) {
-    t.pointSize = in.Word();
-    t.face = ReadText(in);
-  }
-  for (uint16_t i = 0; i < count && !in.failed; ++i) {
-    in.AlignTo4();
-    DialogItem item;
-    item.style = in.Dword();
-    item.exStyle = in.Dword();
-    item.x = int16_t(in.Word());
-    item.y = int16_t(in.Word());
-    item.cx = int16_t(in.Word());
-    item.cy = int16_t(in.Word());
-    uint16_t id = in.Word();
-    item.id = id == 0xFFFF ? -1 : id;
-    item.windowClass = ReadField(in);
-    item.title = ReadField(in);
-    uint16_t extra = in.Word();
-    if (extra > 2) in.pos += extra - 2;
-    t.items.push_back(std::move(item));
-  }
-  if (in.failed) return std::nullopt;
-  return t;
+    auto parsed = platform::ParseDialogTemplate(data);
+    if (!parsed || parsed->extended) return std::nullopt;
+    DialogTemplate out;
+    out.style = parsed->style;
+    out.exStyle = parsed->exStyle;
+    out.x = parsed->x;
+    out.y = parsed->y;
+    out.cx = parsed->cx;
+    out.cy = parsed->cy;
+    out.menu = ToField(parsed->menu);
+    out.windowClass = ToField(parsed->className);
+    out.caption = ToField(parsed->title).text;
+    out.pointSize = parsed->pointSize;
+    out.face = ToUtf8(parsed->faceName);
+    for (const auto& item : parsed->items) {
+        DialogItem converted;
+        converted.style = item.style;
+        converted.exStyle = item.exStyle;
+        converted.x = item.x;
+        converted.y = item.y;
+        converted.cx = item.cx;
+        converted.cy = item.cy;
+        // Control numbers are 16 bits; 0xFFFF is "no command".
+        converted.id = (item.id & 0xFFFF) == 0xFFFF ? -1 : static_cast<int>(item.id & 0xFFFF);
+        converted.windowClass = ToField(item.className);
+        converted.title = ToField(item.title);
+        out.items.push_back(std::move(converted));
+    }
+    return out;
 }
 
 std::optional<std::vector<MenuItem>> ParseMenu(const std::vector<uint8_t>& data) {
-  Cursor in{data};
-  in.Word();  // version
-  in.pos += in.Word();  // header size
-  std::vector<MenuItem> items;
-  if (!ReadMenuItems(in, items)) return std::nullopt;
-  return items;
+    auto menu = DecodeMenu(data);
+    if (!menu) return std::nullopt;
+    return ToMenu(*menu);
 }
 
 std::optional<std::string> FindString(const std::vector<Resource>& all, uint16_t id) {
-  const Resource* block = Find(all, kTypeString, uint16_t(id / 16 + 1));
-  if (!block) return std::nullopt;
-  Cursor in{block->data};
-  for (int i = 0; i < 16; ++i) {
-    uint16_t length = in.Word();
-    std::string text;
-    for (uint16_t n = 0; n < length; ++n) AppendUtf8(text, in.Word());
-    if (in.failed) return std::nullopt;
-    if (i == id % 16) return length ? std::optional(text) : std::nullopt;
-  }
-  return std::nullopt;
+    if (all.empty()) return std::nullopt;
+    auto text = ::FindString(*all.front().image, id);
+    if (!text) return std::nullopt;
+    return ToUtf8(*text);
 }
 
 }  // namespace restest

@@ -1,13 +1,15 @@
-// A small reader of compiled resource files (.res) for the tests of the
-// resource scripts: it lists the resources and decodes dialog templates,
-// menus and string tables far enough to check their content. The product's
-// own loader lives with the dialog manager; this one only serves tests.
+// The tests' view of compiled resource files (.res): the resources, their
+// dialog templates, menus and string tables, as plain records easy to check.
+// Read with the device's own loader and decoders.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class ResourceImage;
 
 namespace restest {
 
@@ -19,6 +21,7 @@ struct Resource {
   uint16_t type = 0;  // numbered types only; named ones are kept as 0
   uint16_t id = 0;    // numbered names only
   std::vector<uint8_t> data;
+  std::shared_ptr<const ::ResourceImage> image;  // the file it came from
 };
 
 // Every resource of the file, in file order; nullopt when the file cannot be

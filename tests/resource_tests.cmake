@@ -8,7 +8,7 @@ add_executable(resource_tests
   dialog_geometry_test.cpp
   resource_scripts_test.cpp
   art_test.cpp)
-target_link_libraries(resource_tests PRIVATE GTest::gtest_main)
+target_link_libraries(resource_tests PRIVATE trilune_device GTest::gtest_main)
 target_compile_definitions(resource_tests PRIVATE
   TRILUNE_BIN_DIR="${CMAKE_BINARY_DIR}/bin" TRILUNE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(resource_tests trilune-draw-art Trilune_res TriluneOptions_res TrilunePopup_res TriluneTray_res)
