@@ -6,6 +6,7 @@
 
 #include "device/resources/module_resources.h"
 #include "device/resources/resource_formats.h"
+#include "device/ui/dialog_picture.h"
 #include "device/ui/dialog_render.h"
 #include "options/dialog_templates.h"
 #include "platform/dialog_template.h"
@@ -105,7 +106,7 @@ TEST(DialogTexts, EveryLanguageAndOrientationShowsItsTexts) {
     int checked = 0;
     for (const char* program : {"TriluneOptions", "TrilunePopup"}) {
         auto resources = ProgramResources(program, TRILUNE_BIN_DIR);
-        if (!resources) continue;
+        ASSERT_TRUE(resources) << program;
         for (const auto& deliverable : KnownDialogs()) {
             if (std::string(deliverable.program) != program) continue;
             for (const DialogTemplateSet& set : deliverable.sets) {
@@ -137,12 +138,12 @@ TEST(DialogTexts, EveryLanguageAndOrientationShowsItsTexts) {
             }
         }
     }
-    if (checked == 0) GTEST_SKIP() << "the deliverables' resources are not built here";
+    EXPECT_GT(checked, 0);
 }
 
 TEST(DialogTexts, TheNotificationPictureSurvivesRotation) {
     auto resources = ProgramResources("TriluneOptions", TRILUNE_BIN_DIR);
-    if (!resources) GTEST_SKIP() << "TriluneOptions.res is not built here";
+    ASSERT_TRUE(resources) << "TriluneOptions.res";
     for (bool landscape : {false, true}) {
         RenderRequest request;
         request.resources = resources;
@@ -161,7 +162,7 @@ TEST(DialogTexts, TheNotificationPictureSurvivesRotation) {
 
 TEST(DialogTexts, ThePageMenuSpeaksEachLanguage) {
     auto resources = ProgramResources("TriluneOptions", TRILUNE_BIN_DIR);
-    if (!resources) GTEST_SKIP() << "TriluneOptions.res is not built here";
+    ASSERT_TRUE(resources) << "TriluneOptions.res";
     struct Menu {
         WORD id;
         const char16_t *top, *edit, *setup;
@@ -217,7 +218,7 @@ TEST(DialogTexts, EveryPictureOfTheDeliverablesDecodes) {
     int pictures = 0;
     for (const char* program : {"Trilune", "TriluneOptions", "TrilunePopup", "TriluneTray"}) {
         auto resources = ProgramResources(program, TRILUNE_BIN_DIR);
-        if (!resources) continue;
+        ASSERT_TRUE(resources) << program;
         for (WORD id : resources->Ids(RT_BITMAP)) {
             EXPECT_TRUE(DecodeDib(resources->Find(RT_BITMAP, id)->data)) << program << " bitmap " << id;
             ++pictures;
@@ -231,5 +232,47 @@ TEST(DialogTexts, EveryPictureOfTheDeliverablesDecodes) {
             EXPECT_TRUE(ParseDialogTemplate(resources->Find(RT_DIALOG, id)->data)) << program << " dialog " << id;
         }
     }
-    if (pictures == 0) GTEST_SKIP() << "the deliverables' resources are not built here";
+    EXPECT_GT(pictures, 0);
+}
+
+// Every text shows whole, in every language and orientation, at 96 and at
+// 192 dots per inch: measured with the font the pictures use.
+TEST(DialogTexts, EveryTextFitsItsControl) {
+    struct Screen {
+        int width, height, dpi;
+        bool landscape;
+    } screens[] = {{240, 320, 96, false}, {320, 240, 96, true}, {480, 640, 192, false}, {640, 480, 192, true}};
+    std::vector<std::string> clipped;
+    int rendered = 0;
+    for (const auto& deliverable : KnownDialogs()) {
+        auto resources = ProgramResources(deliverable.program, TRILUNE_BIN_DIR);
+        ASSERT_TRUE(resources) << deliverable.program;
+        for (const DialogTemplateSet& set : deliverable.sets) {
+            for (int language : {9, 7, 16, 29}) {
+                for (const Screen& screen : screens) {
+                    RenderRequest request;
+                    request.resources = resources;
+                    request.templateNumber = set.english;
+                    request.set = &set;
+                    request.language = static_cast<DWORD>(language);
+                    request.landscape = screen.landscape;
+                    request.screenWidth = screen.width;
+                    request.screenHeight = screen.height;
+                    request.dpi = screen.dpi;
+                    request.inspect = [&](DialogManager& m, HWND dialog) {
+                        for (const std::string& text : ClippedTexts(m, dialog)) {
+                            clipped.push_back(std::string(deliverable.program) + " " + std::to_string(set.english) +
+                                              " language " + std::to_string(language) + " " +
+                                              std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+                                              ": " + text);
+                        }
+                        ++rendered;
+                    };
+                    ASSERT_EQ(RenderDialog(request), "");
+                }
+            }
+        }
+    }
+    EXPECT_GT(rendered, 0);
+    for (const std::string& line : clipped) ADD_FAILURE() << line;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "device/ui/dialog_manager.h"
 
@@ -20,3 +21,8 @@ std::string DialogJson(const DialogManager& manager, platform::HWND dialog);
 // The dialog's client area as a PNG file (QT_QPA_PLATFORM offscreen unless
 // the process set another); false when it cannot be written.
 bool WriteDialogPng(DialogManager& manager, platform::HWND dialog, const std::string& path);
+
+// The controls whose text does not fit the room the picture gives it (one
+// line cut at the side, or wrapped lines below the control), each as
+// "ID \"TEXT\" needs WxH in WxH"; empty when every text shows whole.
+std::vector<std::string> ClippedTexts(DialogManager& manager, platform::HWND dialog);

@@ -79,7 +79,8 @@ void DrawButton(QPainter& p, const Control& c, const QRect& r, const QColor& ink
         }
         p.setBrush(Qt::NoBrush);
         p.setPen(ink);
-        p.drawText(r.adjusted(side + 4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, Text(c.text));
+        int lines = (c.style & BS_MULTILINE) ? Qt::TextWordWrap : Qt::TextSingleLine;
+        p.drawText(r.adjusted(side + 4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | lines, Text(c.text));
         return;
     }
     bool down = pushLike && c.check == BST_CHECKED;
@@ -246,7 +247,76 @@ void DrawMenuBar(QPainter& p, const DialogManager& manager, const MenuBar& bar, 
     }
 }
 
+QFont DialogFont(const DialogManager& manager, HWND dialog, const DialogTemplate& layout) {
+    QFont font;
+    font.setFamilies(DeviceFontFamilies(QString::fromStdU16String(layout.faceName)));
+    // The dialog's point size at the device's resolution: 11 pixels for 8
+    // points at 96 per inch, in step with the dialog units.
+    font.setPixelSize(std::max(6, static_cast<int>(std::lround(manager.UnitsOf(dialog).y * 11.0 / 13))));
+    return font;
+}
+
+// The box a control's text is drawn in, as DrawControl draws it, and whether
+// it may wrap; an empty box for controls whose text is not drawn.
+QRect TextBox(const Control& c, const QFontMetrics& metrics, bool* wraps) {
+    QRect r = Box(c.rect);
+    *wraps = false;
+    switch (c.kind) {
+        case ControlKind::Static: {
+            DWORD type = c.style & 0x1F;
+            if (type == SS_ICON || type == SS_BITMAP) return {};
+            *wraps = type != SS_LEFTNOWORDWRAP;
+            return r;
+        }
+        case ControlKind::Button: {
+            DWORD type = ButtonType(c);
+            if (type == BS_GROUPBOX) return QRect(r.left() + 6, r.top(), r.width() - 12, metrics.height());
+            bool checkLike = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+                             type == BS_AUTO3STATE || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+            *wraps = (c.style & BS_MULTILINE) != 0;
+            if (checkLike && !(c.style & BS_PUSHLIKE)) return r.adjusted(std::min(13, r.height()) + 4, 0, 0, 0);
+            return r;
+        }
+        default:
+            return {};
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> ClippedTexts(DialogManager& manager, HWND dialog) {
+    std::vector<std::string> clipped;
+    const DialogTemplate* layout = manager.TemplateOf(dialog);
+    if (!layout) return clipped;
+    EnsureQtApplication();
+    QFontMetrics metrics(DialogFont(manager, dialog, *layout));
+    for (const Control* c : manager.ControlsOf(dialog)) {
+        if (!c->visible || c->text.empty()) continue;
+        bool wraps = false;
+        QRect box = TextBox(*c, metrics, &wraps);
+        if (box.isEmpty()) continue;
+        QString text = Text(c->text);
+        // A pixel per 96 dots per inch is the last glyph's overhang, not a cut.
+        int slack = std::max(1, manager.UnitsOf(dialog).y / 13);
+        QRect needed(0, 0, metrics.horizontalAdvance(text), metrics.height());
+        bool fits = needed.width() <= box.width() + slack;
+        if (!fits && wraps) {
+            // Wrapped text may use as many lines as the control is high, a
+            // line being the platform's: 8 dialog units.
+            needed = metrics.boundingRect(QRect(0, 0, box.width(), 10000), Qt::TextWordWrap, text);
+            int lines = std::max(1, (needed.height() + metrics.lineSpacing() / 2) / metrics.lineSpacing());
+            int room = std::max(1, box.height() / std::max(1, manager.UnitsOf(dialog).y));
+            fits = needed.width() <= box.width() && lines <= room;
+        }
+        if (!fits) {
+            char line[96];
+            std::snprintf(line, sizeof line, " needs %dx%d in %dx%d", needed.width(), needed.height(), box.width(),
+                          box.height());
+            clipped.push_back(std::to_string(static_cast<int>(c->id)) + " \"" + text.toStdString() + "\"" + line);
+        }
+    }
+    return clipped;
+}
 
 bool WriteDialogPng(DialogManager& manager, HWND dialog, const std::string& path) {
     const Control* frame = manager.Find(dialog);
@@ -266,11 +336,7 @@ bool WriteDialogPng(DialogManager& manager, HWND dialog, const std::string& path
     QImage image = Picture(canvas);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
-    QFont font;
-    font.setFamilies(DeviceFontFamilies(QString::fromStdU16String(layout->faceName)));
-    // The dialog's point size at the device's resolution: 11 pixels for 8
-    // points at 96 per inch, in step with the dialog units.
-    font.setPixelSize(std::max(6, static_cast<int>(std::lround(manager.UnitsOf(dialog).y * 11.0 / 13))));
+    QFont font = DialogFont(manager, dialog, *layout);
     p.setFont(font);
     int lineHeight = QFontMetrics(font).height();
     for (const Control* c : manager.ControlsOf(dialog)) {
