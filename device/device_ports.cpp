@@ -45,7 +45,7 @@ void DevicePorts::Attach(const std::string& folder, const std::u16string& module
     device_->SetProgram(ToUtf8(modulePath));
     ports_.push_back(Install(MakeSimulatedRegistry(*device_), platform::InstallRegistry));
     ports_.push_back(Install(MakeSimulatedProcesses(*device_, modulePath), platform::InstallProcesses));
-    ports_.push_back(Install(MakeHeadlessMessageBoxes(*device_), platform::InstallMessageBoxes));
+    ports_.push_back(Install(MakeDeviceMessageBoxes(*device_), platform::InstallMessageBoxes));
     ports_.push_back(Install(MakeSimulatedClock(*device_), platform::InstallClock));
     ports_.push_back(Install(MakeSimulatedLocale(*device_), platform::InstallLocale));
     ports_.push_back(Install(MakeSimulatedWaveOut(*device_), platform::InstallWaveOut));

@@ -16,7 +16,9 @@ struct Answer {
 };
 constexpr Answer kAnswers[] = {{"ok", IDOK}, {"cancel", IDCANCEL}, {"yes", IDYES}, {"no", IDNO}};
 
-std::vector<int> Buttons(DWORD flags) {
+}  // namespace
+
+std::vector<int> MessageBoxButtons(DWORD flags) {
     switch (flags & 0xF) {
         case MB_OKCANCEL: return {IDOK, IDCANCEL};
         case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
@@ -25,7 +27,11 @@ std::vector<int> Buttons(DWORD flags) {
     }
 }
 
-}  // namespace
+int DefaultAnswer(DWORD flags) {
+    std::vector<int> buttons = MessageBoxButtons(flags);
+    std::size_t defaultIndex = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
+    return defaultIndex < buttons.size() ? buttons[defaultIndex] : buttons[0];
+}
 
 bool QueueAnswer(Device& device, const std::string& answer) {
     if (!IsAnswerName(answer)) return false;
@@ -46,15 +52,11 @@ std::string TakeQueuedAnswer(Device& device) {
 }
 
 int AnswerFor(DWORD flags, const std::string& queued) {
-    std::vector<int> buttons = Buttons(flags);
-    for (const Answer& answer : kAnswers) {
-        if (queued != answer.name) continue;
-        for (int button : buttons) {
-            if (button == answer.id) return button;
-        }
+    int wanted = AnswerId(queued);
+    for (int button : MessageBoxButtons(flags)) {
+        if (wanted && button == wanted) return button;
     }
-    std::size_t defaultIndex = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
-    return defaultIndex < buttons.size() ? buttons[defaultIndex] : buttons[0];
+    return DefaultAnswer(flags);
 }
 
 std::string AnswerName(int answer) {
@@ -64,9 +66,11 @@ std::string AnswerName(int answer) {
     return std::to_string(answer);
 }
 
-bool IsAnswerName(const std::string& text) {
+int AnswerId(const std::string& name) {
     for (const Answer& known : kAnswers) {
-        if (text == known.name) return true;
+        if (name == known.name) return known.id;
     }
-    return false;
+    return 0;
 }
+
+bool IsAnswerName(const std::string& text) { return AnswerId(text) != 0; }

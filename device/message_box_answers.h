@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -13,5 +14,10 @@ std::string TakeQueuedAnswer(Device& device);
 // The button a box with `flags` returns for a queued answer: the answer
 // when the box has that button, its default button otherwise.
 int AnswerFor(platform::DWORD flags, const std::string& queued);
+// The buttons of a box with `flags`, left to right, and the default one.
+std::vector<int> MessageBoxButtons(platform::DWORD flags);
+int DefaultAnswer(platform::DWORD flags);
 std::string AnswerName(int answer);
+// The button an answer name stands for; 0 for none.
+int AnswerId(const std::string& name);
 bool IsAnswerName(const std::string& text);

@@ -22,7 +22,7 @@ class Device;
 
 std::unique_ptr<platform::RegistryPort> MakeSimulatedRegistry(Device& device);
 std::unique_ptr<platform::ProcessesPort> MakeSimulatedProcesses(Device& device, std::u16string modulePath);
-std::unique_ptr<platform::MessageBoxPort> MakeHeadlessMessageBoxes(Device& device);
+std::unique_ptr<platform::MessageBoxPort> MakeDeviceMessageBoxes(Device& device);
 std::unique_ptr<platform::ClockPort> MakeSimulatedClock(Device& device);
 std::unique_ptr<platform::LocalePort> MakeSimulatedLocale(Device& device);
 std::unique_ptr<platform::WaveOutPort> MakeSimulatedWaveOut(Device& device);

@@ -4,7 +4,9 @@
 // image button sending 119), fills its lists at initialisation, re-lays
 // itself out at every size change (English 100/101, German 102 in both
 // orientations) and writes what the controls hold into
-// HKLM\Software\TriluneFixture when OK ends it.
+// HKLM\Software\TriluneFixture when OK ends it. Started with "ask" it
+// only asks a yes/no/cancel question (No the default) and exits with the
+// answer.
 #include <string>
 
 #include "device/device_ports.h"
@@ -83,6 +85,10 @@ INT_PTR Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 int main(int argc, char** argv) {
     DevicePorts ports(argc, argv);
+    if (ports.CommandLine() == u"ask") {
+        return MessageBoxes().MessageBoxW(kNoWindow, u"Keep the changes?\nSt\u00e4ngt utan dem.", u"TriluneFixture",
+                                          MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
+    }
     ResourceBytes dialog;
     if (!Resources().LoadResource(kNoModule, RT_DIALOG, 100, kAnyLanguage, &dialog)) return 3;
     INT_PTR result = Dialogs().DialogBoxIndirectParamW(kNoModule, dialog, kNoWindow, Procedure, 0);

@@ -9,6 +9,7 @@
 #include "device/message_box_answers.h"
 #include "device/new_device.h"
 #include "device/sqlite_db.h"
+#include "device/windowed_run.h"
 
 namespace {
 
@@ -61,12 +62,21 @@ int Init(const std::string& folder, const CliArgs& args) {
 }
 
 int Run(const std::string& folder, const CliArgs& args) {
-    Expect(!args.empty(), "run PROGRAM [ARGS...]");
+    const char* usage = "run [--windowed] PROGRAM [ARGS...]";
+    Expect(!args.empty(), usage);
+    std::size_t first = 0;
+    if (args[0] == "--windowed") {
+        Expect(args.size() > 1, usage);
+        // Passed on through the environment to every program it starts.
+        if (!CanShowWindows()) Die(1, "no display for a windowed run (set DISPLAY, or QT_QPA_PLATFORM=offscreen)");
+        setenv(kWindowedVariable, "1", 1);
+        first = 1;
+    }
     auto device = OpenDevice(folder);
-    auto program = FindProgram(*device, FromUtf8(args[0]), u"");
-    if (!program) Die(1, "no program " + args[0] + " on the device");
+    auto program = FindProgram(*device, FromUtf8(args[first]), u"");
+    if (!program) Die(1, "no program " + args[first] + " on the device");
     std::string line;
-    for (std::size_t i = 1; i < args.size(); ++i) line += (i > 1 ? " " : "") + args[i];
+    for (std::size_t i = first + 1; i < args.size(); ++i) line += (i > first + 1 ? " " : "") + args[i];
     int exitCode = 0;
     if (!StartProgram(*device, *program, FromUtf8(line), true, &exitCode)) Die(1, "cannot start " + args[0]);
     return exitCode;
@@ -136,10 +146,18 @@ TRILUNE_CLI_COMMAND(Init, "init", 10, R"(  init [--language N] [--screen WxH] [-
         make a new device (with --force, replace the one there) and place the
         built programs in its \Windows. Prints: device DIR
 )", Init);
-TRILUNE_CLI_COMMAND(Run, "run", 30, R"(  run PROGRAM [ARGS...]    start a device program as the platform would (a
+TRILUNE_CLI_COMMAND(Run, "run", 30, R"(  run [--windowed] PROGRAM [ARGS...]
+                           start a device program as the platform would (a
                            bare name is looked for in \Windows), with ARGS
                            joined by blanks as its command line; wait for it.
-                           Exit code: the program's.
+                           Exit code: the program's. Programs run headless
+                           (message boxes answered from the queue, dialogs
+                           driven by ui actions). --windowed runs it, and every
+                           program it starts, on the display: it sets
+                           TRILUNE_WINDOWED=1, which programs pass on; message
+                           boxes are real dialogs a person answers, dialogs are
+                           windows a person clicks (journaled as with the
+                           queues). Needs DISPLAY (or QT_QPA_PLATFORM).
 )", Run);
 TRILUNE_CLI_COMMAND(Settle, "settle", 31, R"(  settle [--timeout SEC]   wait until every program started on the device has
                            ended (default 30 s); exit 1 on time-out

@@ -8,9 +8,12 @@
 #include "device/cli/cli.h"
 #include "device/device_processes.h"
 #include "device/new_device.h"
+#include "device/message_box_answers.h"
 #include "device/resources/module_resources.h"
 #include "device/ui/dialog_render.h"
+#include "device/ui/qt_message_box.h"
 #include "device/ui/ui_actions.h"
+#include "device/windowed_run.h"
 
 namespace fs = std::filesystem;
 
@@ -131,8 +134,41 @@ int Gallery(const CliArgs& args) {
     return 0;
 }
 
+// The box of a windowed run, for programs that carry no Qt: shown on the
+// display, the answer printed. Needs no device.
+int MessageBox(const CliArgs& args) {
+    const char* usage = "ui messagebox --text TEXT --caption TEXT --flags N [--png FILE]";
+    std::string text, caption, png;
+    unsigned long flags = 0;
+    bool hasText = false;
+    for (std::size_t i = 1; i < args.size(); i += 2) {
+        Expect(i + 1 < args.size(), args[i] + " needs a value");
+        if (args[i] == "--text") {
+            text = args[i + 1];
+            hasText = true;
+        } else if (args[i] == "--caption") {
+            caption = args[i + 1];
+        } else if (args[i] == "--flags") {
+            flags = Number(args[i + 1], "flags");
+            Expect(flags <= 0xFFFFFFFFul, "bad flags: " + args[i + 1]);
+        } else if (args[i] == "--png") {
+            png = args[i + 1];
+        } else {
+            Usage(std::string("unknown option for ui messagebox: ") + args[i] + " (" + usage + ")");
+        }
+    }
+    Expect(hasText, usage);
+    // Whoever asks for this box wants it seen, not drawn offscreen.
+    setenv(kWindowedVariable, "1", 1);
+    if (!CanShowWindows()) Die(1, "no display to show a message box on (set DISPLAY or QT_QPA_PLATFORM)");
+    int answer = ShowQtMessageBox(FromUtf8(text), FromUtf8(caption), static_cast<platform::DWORD>(flags), png);
+    std::printf("%s\n", AnswerName(answer).c_str());
+    return 0;
+}
+
 int Ui(const std::string& folder, const CliArgs& args) {
     Expect(!args.empty(), "ui ACTION ... (see trilune-device --help)");
+    if (args[0] == "messagebox") return MessageBox(args);
     if (args[0] == "render") return Render(folder, args);
     if (args[0] == "gallery") return Gallery(args);
     if (args[0] == "list" || args[0] == "clear") {
@@ -194,4 +230,15 @@ TRILUNE_CLI_COMMAND(Ui, "ui", 80, R"(  ui ACTION                queue an action 
                            ORIENTATION.png (TEMPLATE the English portrait one),
                            any other as PROGRAM-TEMPLATE-ORIENTATION.png;
                            prints each file written
+  ui messagebox --text TEXT --caption TEXT --flags N [--png FILE]
+                           show a message box on the display (the boxes of a
+                           windowed run of a program without Qt); flags as
+                           the platform's (buttons | icon | default button);
+                           prints the answer: ok, cancel, yes or no. Closing
+                           the box answers cancel (ok in an OK box, no in a
+                           yes/no box). --png saves the box as shown.
+                           TRILUNE_MESSAGEBOX_PRESS=ok|cancel|yes|no|enter|close
+                           (test and demo aid) presses that button (enter: the
+                           Return key, the default button), or closes the box,
+                           as soon as it is shown
 )", Ui);

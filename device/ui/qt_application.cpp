@@ -1,9 +1,10 @@
 #include "device/ui/qt_application.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+
+#include "device/windowed_run.h"
 
 namespace {
 
@@ -17,12 +18,15 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 void EnsureQtApplication() {
     if (QCoreApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A windowed run shows its windows on the host's display.
+    if (!std::getenv("QT_QPA_PLATFORM") && !WindowedRun()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     qInstallMessageHandler(QuietMessages);
     static int argc = 1;
     static char name[] = "trilune-ui";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QGuiApplication> app(new QGuiApplication(argc, argv));
+    // Never destroyed: at exit Qt's own globals (input devices) may be gone
+    // before a static application object would be.
+    new QApplication(argc, argv);
 }
 
 QStringList DeviceFontFamilies(const QString& face) {

@@ -1,6 +1,6 @@
-// The one Qt application object of a process that draws: made on first use,
-// on the offscreen platform unless the process chose another; and the fonts
-// it draws with.
+// The one Qt application object of a process that draws or shows windows:
+// made on first use, on the offscreen platform unless the process chose
+// another or runs windowed; and the fonts it draws with.
 #pragma once
 
 void EnsureQtApplication();
