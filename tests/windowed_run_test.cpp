@@ -1,15 +1,26 @@
 // Windowed runs without a person: message boxes shown as Qt dialogs (in the
 // program itself, or through trilune-device for a program without Qt) and
 // pressed by TRILUNE_MESSAGEBOX_PRESS as soon as they are shown; the answer
-// reaches the program and the journal as a person's would.
+// reaches the program and the journal as a person's would. Dialogs shown as
+// windows, driven by synthetic clicks and keys.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 
 #include "device/device_files.h"
 #include "device/message_box_answers.h"
+#include "device/ui/dialog_window.h"
+#include "device/ui/ui_ports.h"
+#include "platform/dialogs.h"
+#include "platform/resources.h"
+#include "platform/shell.h"
 #include "platform/message_box.h"
 #include "test_device.h"
 
@@ -199,4 +210,140 @@ TEST(EngineBinary, LinksNoQt) {
     EXPECT_EQ(engine.find("libQt"), std::string::npos) << engine;
     // The same check sees Qt where it is linked.
     EXPECT_NE(Ldd("TriluneUiFixture").find("libQt6Widgets"), std::string::npos);
+}
+
+namespace {
+
+QWidget* DialogWindowShown() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "TriluneDialogWindow" && widget->isVisible()) return widget;
+    }
+    return nullptr;
+}
+
+void ClickAt(QWidget* window, QPoint at) {
+    QPointF global = window->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+}
+
+void Key(QWidget* window, int key, const QString& text) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+struct Recorded {
+    std::u16string combo, list, edit;
+    UINT check = 0;
+    int position = -1;
+};
+
+// Runs fixture dialog 100 in a window; `script` acts on the window once it
+// is shown and the dialog ends by what it does (else it is ended with -1).
+INT_PTR RunWindowed(TestDevice& device, Recorded* recorded,
+                    const std::function<void(QWidget*, DialogManager&, HWND, int clientTop)>& script) {
+    DialogManager& manager = *CurrentUiPorts()->dialogs;
+    manager.SetRunLoop(MakeWindowedLoop(device.Raw()));
+    QTimer::singleShot(0, [&]() {
+        HWND dialog = manager.TopDialog();
+        QWidget* window = DialogWindowShown();
+        EXPECT_NE(window, nullptr);
+        if (window) script(window, manager, dialog, window->height() - manager.GetClientRect(dialog).bottom);
+        if (!manager.HasEnded(dialog)) manager.EndDialog(dialog, -1);
+    });
+    ResourceBytes bytes;
+    EXPECT_TRUE(Resources().LoadResource(kNoModule, RT_DIALOG, 100, kAnyLanguage, &bytes));
+    return Dialogs().DialogBoxIndirectParamW(
+        kNoModule, bytes, kNoWindow,
+        [recorded](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+            DialogPort& d = Dialogs();
+            if (message == WM_INITDIALOG) {
+                Shell().SHInitDialog(dialog, SHIDIM_FLAGS, SHIDIF_DONEBUTTON);
+                for (const char16_t* name : {u"Normal", u"Silent", u"Loud", u"Meeting"}) {
+                    d.AddString(d.GetDlgItem(dialog, 1021), name);
+                }
+                for (const char16_t* item : {u"Off", u"On", u"Discoverable"}) d.AddString(d.GetDlgItem(dialog, 1030), item);
+                d.SetRange(d.GetDlgItem(dialog, 1027), 0, 5);
+            }
+            if (message == WM_COMMAND && LowWord(wParam) == IDOK) {
+                auto selected = [&](int id) {
+                    HWND list = d.GetDlgItem(dialog, id);
+                    return d.GetItemText(list, d.GetCurSel(list));
+                };
+                *recorded = {selected(1021), selected(1030), d.GetWindowTextW(d.GetDlgItem(dialog, 1002)),
+                             d.GetCheck(d.GetDlgItem(dialog, 1007)), d.GetPos(d.GetDlgItem(dialog, 1027))};
+                d.EndDialog(dialog, IDOK);
+            }
+            return message == WM_INITDIALOG || message == WM_COMMAND;
+        },
+        0);
+}
+
+}  // namespace
+
+TEST(WindowedDialog, ClicksAndKeysActOnTheControlsAndTheWindowRepaints) {
+    TestDevice device;
+    device.Attach();
+    Recorded recorded;
+    QImage before, after;
+    INT_PTR result = RunWindowed(device, &recorded, [&](QWidget* window, DialogManager& m, HWND dialog, int top) {
+        auto rect = [&](int id) { return m.Find(m.GetDlgItem(dialog, id))->rect; };
+        auto centre = [&](int id) {
+            RECT r = rect(id);
+            return QPoint((r.left + r.right) / 2, top + (r.top + r.bottom) / 2);
+        };
+        RECT box = rect(1007);
+        QRect checkBox(box.left, top + box.top, 14, box.bottom - box.top);
+        before = window->grab().toImage().copy(checkBox);
+        ClickAt(window, centre(1007));
+        after = window->grab().toImage().copy(checkBox);
+        // The closed combo's line; its template height is that of the open list.
+        RECT combo = rect(1021);
+        ClickAt(window, QPoint(combo.left + 5, top + combo.top + 5));  // the first item of the sorted combo: Loud
+        ClickAt(window, QPoint(combo.left + 5, top + combo.top + 5));  // the next: Meeting
+        RECT list = rect(1030);
+        ClickAt(window, QPoint(list.left + 5, top + list.top + 3));   // Off
+        ClickAt(window, QPoint(list.left + 5, top + list.top + 24));  // the second line: On
+        RECT trackbar = rect(1027);
+        ClickAt(window, QPoint(trackbar.right - 2, top + (trackbar.top + trackbar.bottom) / 2));
+        Key(window, Qt::Key_W, "W");  // no edit has the focus yet
+        ClickAt(window, centre(1002));
+        for (const char* letter : {"W", "o", "r", "k"}) Key(window, Qt::Key_A, letter);
+        Key(window, Qt::Key_Backspace, "");
+        ClickAt(window, centre(1052));  // a label takes no clicks
+        ClickAt(window, QPoint(window->width() - 20, top / 2));  // the Done button
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(recorded.check, BST_CHECKED);
+    EXPECT_EQ(recorded.combo, u"Meeting");
+    EXPECT_EQ(recorded.list, u"On");
+    EXPECT_EQ(recorded.position, 5);
+    EXPECT_EQ(recorded.edit, u"Wor");
+    EXPECT_NE(before, after);  // the check mark drawn after the click
+
+    std::vector<std::string> actions;
+    for (const auto& entry : device.Journal("ui.action")) actions.push_back(entry.fields);
+    std::vector<std::string> expected = {"click 1007",        "select 1021 index 0", "select 1021 index 1",
+                                         "select 1030 index 0", "select 1030 index 1", "trackbar 1027 5",
+                                         "text 1002 W",        "text 1002 Wo",        "text 1002 Wor",
+                                         "text 1002 Work",     "text 1002 Wor",       "done"};
+    std::vector<std::string> expectedFields;
+    for (const auto& words : expected) expectedFields.push_back("{\"action\":\"" + words + "\"}");
+    EXPECT_EQ(actions, expectedFields);
+    auto shown = device.Journal("ui.dialog");
+    ASSERT_EQ(shown.size(), 1u);
+}
+
+TEST(WindowedDialog, ClosingTheWindowClosesTheDialog) {
+    TestDevice device;
+    device.Attach();
+    Recorded recorded;
+    INT_PTR result = RunWindowed(device, &recorded, [](QWidget* window, DialogManager&, HWND, int) { window->close(); });
+    EXPECT_EQ(result, IDCANCEL);
+    auto actions = device.Journal("ui.action");
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_TRUE(actions[0].Has("\"action\":\"close\""));
+    EXPECT_EQ(DialogWindowShown(), nullptr);
 }

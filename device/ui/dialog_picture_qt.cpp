@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "device/ui/dialog_picture.h"
+#include "device/ui/dialog_picture_qt.h"
 #include "device/ui/qt_application.h"
 #include "platform/dialog_styles.h"
 #include "platform/message_box.h"
@@ -226,7 +227,8 @@ void DrawTitleBar(QPainter& p, const Control& frame, bool done, int width, int h
     p.restore();
 }
 
-void DrawMenuBar(QPainter& p, const DialogManager& manager, const MenuBar& bar, int top, int width, int height) {
+void DrawMenuBar(QPainter& p, const DialogManager& manager, const MenuBar& bar, int top, int width, int height,
+                 std::vector<std::pair<QRect, int>>* commands) {
     p.fillRect(0, top, width, height, QColor(0xD6, 0xDB, 0xE9));
     p.setPen(kFrame);
     p.drawLine(0, top, width, top);
@@ -235,6 +237,7 @@ void DrawMenuBar(QPainter& p, const DialogManager& manager, const MenuBar& bar, 
         if (button.image >= 0 && button.image < static_cast<int>(bar.pictures.size())) {
             if (const Image* image = manager.Objects().Picture(bar.pictures[button.image])) {
                 p.drawImage(QPoint(x, top + (height - image->height) / 2), Picture(*image));
+                commands->push_back({QRect(x - 2, top, image->width + 4, height), button.command});
                 x += image->width + 6;
             }
             continue;
@@ -318,10 +321,11 @@ std::vector<std::string> ClippedTexts(DialogManager& manager, HWND dialog) {
     return clipped;
 }
 
-bool WriteDialogPng(DialogManager& manager, HWND dialog, const std::string& path) {
+QImage DrawDialogPicture(DialogManager& manager, HWND dialog, DialogPictureLayout* layout) {
+    DialogPictureLayout places;
     const Control* frame = manager.Find(dialog);
-    const DialogTemplate* layout = manager.TemplateOf(dialog);
-    if (!frame || !layout) return false;
+    const DialogTemplate* dialogTemplate = manager.TemplateOf(dialog);
+    if (!frame || !dialogTemplate) return QImage();
     EnsureQtApplication();
     RECT client = manager.GetClientRect(dialog);
     // The dialog paints its own background first (WM_PAINT), then its
@@ -336,11 +340,11 @@ bool WriteDialogPng(DialogManager& manager, HWND dialog, const std::string& path
     QImage image = Picture(canvas);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
-    QFont font = DialogFont(manager, dialog, *layout);
+    QFont font = DialogFont(manager, dialog, *dialogTemplate);
     p.setFont(font);
-    int lineHeight = QFontMetrics(font).height();
+    places.lineHeight = QFontMetrics(font).height();
     for (const Control* c : manager.ControlsOf(dialog)) {
-        if (c->visible) DrawControl(p, manager, *c, lineHeight);
+        if (c->visible) DrawControl(p, manager, *c, places.lineHeight);
     }
     p.end();
 
@@ -348,15 +352,28 @@ bool WriteDialogPng(DialogManager& manager, HWND dialog, const std::string& path
     int bar = static_cast<int>(std::lround(26.0 * manager.UnitsOf(dialog).y / 13));
     bool titled = (frame->style & WS_CAPTION) == WS_CAPTION;
     const MenuBar* menuBar = manager.MenuBarOf(dialog);
-    if (!titled && !menuBar) return image.save(QString::fromStdString(path), "PNG");
-    int top = titled ? bar : 0;
-    QImage framed(image.width(), image.height() + top + (menuBar ? bar : 0), QImage::Format_ARGB32);
+    places.clientHeight = image.height();
+    if (!titled && !menuBar) {
+        if (layout) *layout = places;
+        return image;
+    }
+    places.clientTop = titled ? bar : 0;
+    QImage framed(image.width(), image.height() + places.clientTop + (menuBar ? bar : 0), QImage::Format_ARGB32);
     framed.fill(Qt::white);
     QPainter f(&framed);
     f.setFont(font);
     if (titled) DrawTitleBar(f, *frame, manager.HasDoneButton(dialog), image.width(), bar);
-    f.drawImage(0, top, image);
-    if (menuBar) DrawMenuBar(f, manager, *menuBar, top + image.height(), image.width(), bar);
+    if (titled && manager.HasDoneButton(dialog)) places.commands.push_back({QRect(image.width() - 34, 0, 30, bar), IDOK});
+    f.drawImage(0, places.clientTop, image);
+    if (menuBar) {
+        DrawMenuBar(f, manager, *menuBar, places.clientTop + image.height(), image.width(), bar, &places.commands);
+    }
     f.end();
-    return framed.save(QString::fromStdString(path), "PNG");
+    if (layout) *layout = places;
+    return framed;
+}
+
+bool WriteDialogPng(DialogManager& manager, HWND dialog, const std::string& path) {
+    QImage picture = DrawDialogPicture(manager, dialog);
+    return !picture.isNull() && picture.save(QString::fromStdString(path), "PNG");
 }

@@ -215,10 +215,23 @@ std::string PerformUiAction(Device& device, DialogManager& manager, HWND dialog,
     return "";
 }
 
+void PerformAndJournal(Device& device, DialogManager& manager, HWND dialog, const UiAction& action) {
+    std::string words;
+    for (const auto& word : action) words += (words.empty() ? "" : " ") + word;
+    std::string problem = PerformUiAction(device, manager, dialog, action);
+    JournalFields fields{{"action", JsonString(words)}};
+    if (!problem.empty()) fields.emplace_back("error", JsonString(problem));
+    device.Journal("ui.action", fields);
+}
+
+void JournalDialogShown(Device& device, DialogManager& manager, HWND dialog) {
+    device.Journal("ui.dialog", {{"title", JsonString(ToUtf8(manager.GetWindowTextW(dialog)))}});
+}
+
 DialogManager::RunLoop MakeQueuedActionLoop(Device& device) {
     return [&device](DialogManager& manager, HWND dialog) {
         WindowTable table(device);
-        device.Journal("ui.dialog", {{"title", JsonString(ToUtf8(manager.GetWindowTextW(dialog)))}});
+        JournalDialogShown(device, manager, dialog);
         while (!manager.HasEnded(dialog)) {
             DeliverPosted(table, manager);
             if (manager.HasEnded(dialog)) return;
@@ -229,12 +242,7 @@ DialogManager::RunLoop MakeQueuedActionLoop(Device& device) {
                 manager.Close(dialog);
                 return;
             }
-            std::string words;
-            for (const auto& word : action) words += (words.empty() ? "" : " ") + word;
-            std::string problem = PerformUiAction(device, manager, dialog, action);
-            JournalFields fields{{"action", JsonString(words)}};
-            if (!problem.empty()) fields.emplace_back("error", JsonString(problem));
-            device.Journal("ui.action", fields);
+            PerformAndJournal(device, manager, dialog, action);
         }
     };
 }

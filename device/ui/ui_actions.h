@@ -31,6 +31,7 @@
 #include "device/ui/dialog_manager.h"
 
 class Device;
+class WindowTable;
 
 using UiAction = std::vector<std::string>;
 
@@ -45,5 +46,13 @@ bool ClearUiActions(Device& device);
 // Performs one action on the dialog on top; an error text when it could
 // not (no such control, not that kind of control, no such item).
 std::string PerformUiAction(Device& device, DialogManager& manager, platform::HWND dialog, const UiAction& action);
+
+// ... and journals it as "ui.action" (with "error" when it failed), whoever
+// did it: the queue or a person at a window.
+void PerformAndJournal(Device& device, DialogManager& manager, platform::HWND dialog, const UiAction& action);
+// "ui.dialog" with the dialog's title, as a run loop takes a dialog on.
+void JournalDialogShown(Device& device, DialogManager& manager, platform::HWND dialog);
+// Delivers the messages other programs posted to this program's dialogs (WM_CLOSE).
+void DeliverPosted(WindowTable& table, DialogManager& manager);
 
 DialogManager::RunLoop MakeQueuedActionLoop(Device& device);

@@ -2,7 +2,9 @@
 
 #include "device/device_files.h"
 #include "device/device_ports.h"
+#include "device/ui/dialog_window.h"
 #include "device/ui/ui_actions.h"
+#include "device/windowed_run.h"
 
 namespace {
 
@@ -36,7 +38,8 @@ std::shared_ptr<UiPorts> InstallUiPorts(Device& device, SimulatedResources& reso
     DialogManager* dialogs = ports->dialogs.get();
     ports->objects->SetWindowSize([dialogs](platform::HWND window) { return dialogs->GetClientRect(window); });
     ports->objects->SetFileFinder([&device](const platform::WideText& path) { return FindDeviceFile(device, path); });
-    ports->dialogs->SetRunLoop(MakeQueuedActionLoop(device));
+    bool windowed = WindowedRun() && CanShowWindows();
+    ports->dialogs->SetRunLoop(windowed ? MakeWindowedLoop(device) : MakeQueuedActionLoop(device));
     ports->shell = MakeSimulatedShell(*ports->dialogs);
     platform::InstallShell(ports->shell.get());
     ports->windows = MakeSimulatedWindows(device, *ports->dialogs);

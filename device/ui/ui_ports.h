@@ -28,7 +28,8 @@ struct UiPorts {
 };
 
 // Makes and installs the UI ports over the process's resources; a headless
-// program's dialogs are then driven by the device's queue of ui actions.
+// program's dialogs are then driven by the device's queue of ui actions, a
+// windowed one's by a person at their windows.
 std::shared_ptr<UiPorts> InstallUiPorts(Device& device, SimulatedResources& resources);
 // The UI ports of this process; null when none are installed.
 UiPorts* CurrentUiPorts();
