@@ -12,11 +12,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "device/device_files.h"
 #include "device/message_box_answers.h"
 #include "device/ui/dialog_window.h"
+#include "device/ui/window_table.h"
 #include "device/ui/ui_ports.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
@@ -346,4 +349,30 @@ TEST(WindowedDialog, ClosingTheWindowClosesTheDialog) {
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_TRUE(actions[0].Has("\"action\":\"close\""));
     EXPECT_EQ(DialogWindowShown(), nullptr);
+}
+
+TEST_F(WindowedRun, AProgramsDialogStaysOpenForAPersonUntilItIsClosed) {
+    // Queued actions are for headless dialogs: a windowed one leaves them.
+    ASSERT_EQ(device.Cli({"ui", "click", "1007"}), 0);
+    int exitCode = -1;
+    std::thread run([&]() { exitCode = Run({"--windowed", "TriluneUiFixture.exe"}); });
+    WindowTable table(device.Raw());
+    std::optional<WindowRow> window;
+    for (int i = 0; i < 500 && !window; ++i) {
+        window = table.Find("TriluneFixture", "");
+        if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(window.has_value());
+    // Still open a while later: nobody has clicked.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(table.Find("TriluneFixture", "").has_value());
+    EXPECT_TRUE(table.Post(window->handle, WM_CLOSE));
+    run.join();
+    EXPECT_EQ(exitCode, 1);  // cancelled by the close
+    EXPECT_EQ(device.Journal("ui.dialog").size(), 1u);
+    EXPECT_TRUE(device.Journal("ui.action").empty());
+    EXPECT_TRUE(device.Journal("ui.close").empty());
+    std::string queued;
+    ASSERT_EQ(device.Cli({"ui", "list"}, &queued), 0);
+    EXPECT_EQ(queued, "click 1007\n");
 }

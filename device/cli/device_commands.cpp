@@ -157,7 +157,8 @@ TRILUNE_CLI_COMMAND(Run, "run", 30, R"(  run [--windowed] PROGRAM [ARGS...]
                            TRILUNE_WINDOWED=1, which programs pass on; message
                            boxes are real dialogs a person answers, dialogs are
                            windows a person clicks (journaled as with the
-                           queues). Needs DISPLAY (or QT_QPA_PLATFORM).
+                           queues; TRILUNE_MESSAGEBOX_PRESS, see ui messagebox,
+                           answers the boxes). Needs DISPLAY (or QT_QPA_PLATFORM).
 )", Run);
 TRILUNE_CLI_COMMAND(Settle, "settle", 31, R"(  settle [--timeout SEC]   wait until every program started on the device has
                            ended (default 30 s); exit 1 on time-out

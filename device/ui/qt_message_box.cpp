@@ -38,10 +38,6 @@ QMessageBox::Icon IconOf(DWORD flags) {
     }
 }
 
-QString Text(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Programs that link the UI library show their boxes themselves.
 struct Registrar {
     Registrar() {
@@ -58,9 +54,9 @@ const Registrar registrar;
 int ShowQtMessageBox(const std::u16string& text, const std::u16string& caption, DWORD flags, const std::string& png) {
     EnsureQtApplication();
     QMessageBox box;
-    box.setWindowTitle(Text(caption));
+    box.setWindowTitle(QString::fromStdU16String(caption));
     box.setTextFormat(Qt::PlainText);
-    box.setText(Text(text));
+    box.setText(QString::fromStdU16String(text));
     box.setIcon(IconOf(flags));
     std::vector<int> answers = MessageBoxButtons(flags);
     std::map<QAbstractButton*, int> answerOf;
