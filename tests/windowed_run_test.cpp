@@ -171,6 +171,12 @@ TEST_F(WindowedRun, TheToolShowsEveryButtonSetAndPrintsTheAnswer) {
             << err;
         EXPECT_EQ(out, c.printed) << c.flags << " " << c.press;
     }
+    std::string err;
+    EXPECT_EQ(device.Cli({"ui", "messagebox", "--caption", "x"}, nullptr, &err), 2);
+    EXPECT_EQ(device.Cli({"ui", "messagebox", "--text", "x", "--colour", "red"}, nullptr, &err), 2);
+    EXPECT_EQ(device.Cli({"ui", "messagebox", "--text", "x", "--flags", "-1"}, nullptr, &err), 2);
+    EXPECT_EQ(device.Cli({"ui", "messagebox", "--text"}, nullptr, &err), 2);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 TEST_F(WindowedRun, TheToolSavesTheBoxAsShown) {

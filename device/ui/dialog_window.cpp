@@ -173,8 +173,9 @@ DialogManager::RunLoop MakeWindowedLoop(Device& device) {
         // Posted messages arrive and the dialog may end between clicks.
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&]() {
-            DeliverPosted(table, manager);
+            bool delivered = DeliverPosted(table, manager) > 0;
             if (manager.HasEnded(dialog)) loop.quit();
+            else if (delivered) window.Refresh();
         });
         poll.start(20);
         if (!manager.HasEnded(dialog)) loop.exec();

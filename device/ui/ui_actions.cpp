@@ -117,10 +117,14 @@ UiAction TakeUiAction(Device& device) {
 }
 
 // Messages other programs posted to this program's dialogs (WM_CLOSE).
-void DeliverPosted(WindowTable& table, DialogManager& manager) {
+int DeliverPosted(WindowTable& table, DialogManager& manager) {
+    int delivered = 0;
     for (const auto& [window, message] : table.TakePosted()) {
-        if (message == WM_CLOSE && manager.TemplateOf(window)) manager.Close(window);
+        if (message != WM_CLOSE || !manager.TemplateOf(window)) continue;
+        manager.Close(window);
+        ++delivered;
     }
+    return delivered;
 }
 
 std::vector<UiAction> QueuedUiActions(Device& device) {

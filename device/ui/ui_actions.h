@@ -52,7 +52,8 @@ std::string PerformUiAction(Device& device, DialogManager& manager, platform::HW
 void PerformAndJournal(Device& device, DialogManager& manager, platform::HWND dialog, const UiAction& action);
 // "ui.dialog" with the dialog's title, as a run loop takes a dialog on.
 void JournalDialogShown(Device& device, DialogManager& manager, platform::HWND dialog);
-// Delivers the messages other programs posted to this program's dialogs (WM_CLOSE).
-void DeliverPosted(WindowTable& table, DialogManager& manager);
+// Delivers the messages other programs posted to this program's dialogs
+// (WM_CLOSE); returns how many.
+int DeliverPosted(WindowTable& table, DialogManager& manager);
 
 DialogManager::RunLoop MakeQueuedActionLoop(Device& device);
