@@ -19,6 +19,7 @@
 #include "device/device_files.h"
 #include "device/message_box_answers.h"
 #include "device/ui/dialog_window.h"
+#include "device/ui/qt_message_box.h"
 #include "device/ui/window_table.h"
 #include "device/ui/ui_ports.h"
 #include "platform/dialogs.h"
@@ -381,4 +382,15 @@ TEST_F(WindowedRun, AProgramsDialogStaysOpenForAPersonUntilItIsClosed) {
     std::string queued;
     ASSERT_EQ(device.Cli({"ui", "list"}, &queued), 0);
     EXPECT_EQ(queued, "click 1007\n");
+}
+
+TEST(WindowedMessageBox, ABoxClosedByAPersonLeavesTheNextOneWaiting) {
+    // The process runs no main event loop: a closed last window must not
+    // end the loops of the boxes and dialogs that follow.
+    {
+        ScopedEnv press("TRILUNE_MESSAGEBOX_PRESS", "close");
+        EXPECT_EQ(ShowQtMessageBox(u"First", u"TriluneFixture", MB_OKCANCEL), IDCANCEL);
+    }
+    ScopedEnv press("TRILUNE_MESSAGEBOX_PRESS", "yes");
+    EXPECT_EQ(ShowQtMessageBox(u"Second", u"TriluneFixture", MB_YESNO), IDYES);
 }

@@ -27,6 +27,9 @@ void EnsureQtApplication() {
     // Never destroyed: at exit Qt's own globals (input devices) may be gone
     // before a static application object would be.
     new QApplication(argc, argv);
+    // No main event loop runs here, only those of boxes and dialog windows:
+    // a closed last window must not make the ones that follow return at once.
+    QApplication::setQuitOnLastWindowClosed(false);
 }
 
 QStringList DeviceFontFamilies(const QString& face) {
