@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -248,12 +249,15 @@ struct Recorded {
     std::u16string combo, list, edit;
     UINT check = 0;
     int position = -1;
+    std::vector<int> commands;  // other than IDOK
 };
 
 // Runs fixture dialog 100 in a window; `script` acts on the window once it
-// is shown and the dialog ends by what it does (else it is ended with -1).
+// is shown (told how much of its height is not the client area) and the
+// dialog ends by what it does (else it is ended with -1).
 INT_PTR RunWindowed(TestDevice& device, Recorded* recorded,
-                    const std::function<void(QWidget*, DialogManager&, HWND, int clientTop)>& script) {
+                    const std::function<void(QWidget*, DialogManager&, HWND, int clientTop)>& script,
+                    bool withMenuBar = false) {
     DialogManager& manager = *CurrentUiPorts()->dialogs;
     manager.SetRunLoop(MakeWindowedLoop(device.Raw()));
     QTimer::singleShot(0, [&]() {
@@ -267,23 +271,32 @@ INT_PTR RunWindowed(TestDevice& device, Recorded* recorded,
     EXPECT_TRUE(Resources().LoadResource(kNoModule, RT_DIALOG, 100, kAnyLanguage, &bytes));
     return Dialogs().DialogBoxIndirectParamW(
         kNoModule, bytes, kNoWindow,
-        [recorded](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+        [recorded, withMenuBar](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
             DialogPort& d = Dialogs();
             if (message == WM_INITDIALOG) {
                 Shell().SHInitDialog(dialog, SHIDIM_FLAGS, SHIDIF_DONEBUTTON);
+                if (withMenuBar) {
+                    HWND bar = Shell().SHCreateMenuBar(dialog, SHCMBF_HMENU, kNoModule, 147);
+                    Shell().InsertButton(bar, 1, Shell().AddBitmap(bar, kNoModule, 151), 119, TBSTATE_ENABLED,
+                                         TBSTYLE_BUTTON);
+                }
                 for (const char16_t* name : {u"Normal", u"Silent", u"Loud", u"Meeting"}) {
                     d.AddString(d.GetDlgItem(dialog, 1021), name);
                 }
                 for (const char16_t* item : {u"Off", u"On", u"Discoverable"}) d.AddString(d.GetDlgItem(dialog, 1030), item);
                 d.SetRange(d.GetDlgItem(dialog, 1027), 0, 5);
             }
+            if (message == WM_COMMAND && LowWord(wParam) != IDOK) recorded->commands.push_back(LowWord(wParam));
             if (message == WM_COMMAND && LowWord(wParam) == IDOK) {
                 auto selected = [&](int id) {
                     HWND list = d.GetDlgItem(dialog, id);
                     return d.GetItemText(list, d.GetCurSel(list));
                 };
-                *recorded = {selected(1021), selected(1030), d.GetWindowTextW(d.GetDlgItem(dialog, 1002)),
-                             d.GetCheck(d.GetDlgItem(dialog, 1007)), d.GetPos(d.GetDlgItem(dialog, 1027))};
+                recorded->combo = selected(1021);
+                recorded->list = selected(1030);
+                recorded->edit = d.GetWindowTextW(d.GetDlgItem(dialog, 1002));
+                recorded->check = d.GetCheck(d.GetDlgItem(dialog, 1007));
+                recorded->position = d.GetPos(d.GetDlgItem(dialog, 1027));
                 d.EndDialog(dialog, IDOK);
             }
             return message == WM_INITDIALOG || message == WM_COMMAND;
@@ -393,4 +406,59 @@ TEST(WindowedMessageBox, ABoxClosedByAPersonLeavesTheNextOneWaiting) {
     }
     ScopedEnv press("TRILUNE_MESSAGEBOX_PRESS", "yes");
     EXPECT_EQ(ShowQtMessageBox(u"Second", u"TriluneFixture", MB_YESNO), IDYES);
+}
+
+namespace {
+
+QAction* FindAction(QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) return action;
+        if (action->menu()) {
+            if (QAction* found = FindAction(action->menu(), text)) return found;
+        }
+    }
+    return nullptr;
+}
+
+// Clicks `at`, which drops a menu down, and picks `item` of it (or of a submenu).
+void PickFromMenu(QWidget* window, QPoint at, const QString& item) {
+    QTimer::singleShot(0, [item]() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_NE(menu, nullptr);
+        if (!menu) return;
+        if (QAction* action = FindAction(menu, item)) action->trigger();
+        else ADD_FAILURE() << "no menu item " << item.toStdString();
+        menu->close();
+    });
+    ClickAt(window, at);
+}
+
+}  // namespace
+
+TEST(WindowedDialog, TheMenuBarsMenusAndImageButtonsSendTheirCommands) {
+    TestDevice device;
+    device.Attach();
+    Recorded recorded;
+    INT_PTR result = RunWindowed(
+        device, &recorded,
+        [&](QWidget* window, DialogManager&, HWND, int bars) {
+            // Above and below the client area: the title bar and the menu bar, as high as each other.
+            int bar = bars / 2, barMiddle = window->height() - bar / 2;
+            PickFromMenu(window, QPoint(8, barMiddle), "Help");
+            PickFromMenu(window, QPoint(8, barMiddle), "Change Name");
+            // The image button: bitmap 151, red in the middle.
+            QImage picture = window->grab().toImage();
+            int x = 0;
+            while (x < picture.width() && (picture.pixel(x, barMiddle) & 0xFFFFFF) != 0xFF0000u) ++x;
+            ASSERT_LT(x, picture.width());
+            ClickAt(window, QPoint(x, barMiddle));
+            ClickAt(window, QPoint(window->width() - 20, bar / 2));
+        },
+        true);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(recorded.commands, (std::vector<int>{40043, 1037, 119}));
+    auto actions = device.Journal("ui.action");
+    ASSERT_EQ(actions.size(), 4u);
+    EXPECT_TRUE(actions[0].Has("\"action\":\"command 40043\""));
+    EXPECT_TRUE(actions[2].Has("\"action\":\"command 119\""));
 }

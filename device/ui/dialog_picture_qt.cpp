@@ -228,7 +228,7 @@ void DrawTitleBar(QPainter& p, const Control& frame, bool done, int width, int h
 }
 
 void DrawMenuBar(QPainter& p, const DialogManager& manager, const MenuBar& bar, int top, int width, int height,
-                 std::vector<std::pair<QRect, int>>* commands) {
+                 DialogPictureLayout* places) {
     p.fillRect(0, top, width, height, QColor(0xD6, 0xDB, 0xE9));
     p.setPen(kFrame);
     p.drawLine(0, top, width, top);
@@ -237,7 +237,7 @@ void DrawMenuBar(QPainter& p, const DialogManager& manager, const MenuBar& bar, 
         if (button.image >= 0 && button.image < static_cast<int>(bar.pictures.size())) {
             if (const Image* image = manager.Objects().Picture(bar.pictures[button.image])) {
                 p.drawImage(QPoint(x, top + (height - image->height) / 2), Picture(*image));
-                commands->push_back({QRect(x - 2, top, image->width + 4, height), button.command});
+                places->commands.push_back({QRect(x - 2, top, image->width + 4, height), button.command});
                 x += image->width + 6;
             }
             continue;
@@ -246,6 +246,7 @@ void DrawMenuBar(QPainter& p, const DialogManager& manager, const MenuBar& bar, 
         int textWidth = QFontMetrics(p.font()).horizontalAdvance(text) + 12;
         p.setPen(kText);
         p.drawText(QRect(x, top, textWidth, height), Qt::AlignCenter, text);
+        places->menus.push_back({QRect(x, top, textWidth, height), static_cast<int>(places->menus.size())});
         x += textWidth;
     }
 }
@@ -366,7 +367,7 @@ QImage DrawDialogPicture(DialogManager& manager, HWND dialog, DialogPictureLayou
     if (titled && manager.HasDoneButton(dialog)) places.commands.push_back({QRect(image.width() - 34, 0, 30, bar), IDOK});
     f.drawImage(0, places.clientTop, image);
     if (menuBar) {
-        DrawMenuBar(f, manager, *menuBar, places.clientTop + image.height(), image.width(), bar, &places.commands);
+        DrawMenuBar(f, manager, *menuBar, places.clientTop + image.height(), image.width(), bar, &places);
     }
     f.end();
     if (layout) *layout = places;

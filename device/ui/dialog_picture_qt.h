@@ -18,6 +18,8 @@ struct DialogPictureLayout {
     // The title bar's Done button (IDOK) and the menu bar's image buttons,
     // each with the command it sends.
     std::vector<std::pair<QRect, int>> commands;
+    // The menu bar's menus, each with its place in the menu resource's top level.
+    std::vector<std::pair<QRect, int>> menus;
 };
 
 // A null image when `dialog` is not a dialog.

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -29,6 +30,26 @@ bool Inside(const Control& c, QPoint point, int lineHeight) {
     RECT r = c.rect;
     if (c.kind == ControlKind::ComboBox) r.bottom = std::min(r.bottom, r.top + lineHeight + 6);
     return point.x() >= r.left && point.x() < r.right && point.y() >= r.top && point.y() < r.bottom;
+}
+
+// A menu of the menu resource as a Qt menu; each command chosen is written
+// to `chosen`.
+void AddMenuItems(QMenu& menu, const std::vector<MenuItem>& items, int* chosen) {
+    for (const MenuItem& item : items) {
+        QString text = QString::fromStdU16String(item.text);
+        if (item.separator) {
+            menu.addSeparator();
+        } else if (!item.items.empty()) {
+            AddMenuItems(*menu.addMenu(text), item.items, chosen);
+        } else {
+            QAction* action = menu.addAction(text);
+            action->setEnabled(!(item.flags & kMenuGrayed));
+            action->setCheckable(item.flags & kMenuChecked);
+            action->setChecked(item.flags & kMenuChecked);
+            int command = item.command;
+            QObject::connect(action, &QAction::triggered, [chosen, command]() { *chosen = command; });
+        }
+    }
 }
 
 bool TakesClicks(const Control& c) {
@@ -76,6 +97,11 @@ protected:
             Perform(command == IDOK && area.top() < layout_.clientTop
                         ? UiAction{"done"}
                         : UiAction{"command", std::to_string(command)});
+            return;
+        }
+        for (const auto& [area, index] : layout_.menus) {
+            if (!area.contains(at)) continue;
+            OpenMenu(area, index);
             return;
         }
         QPoint client(at.x(), at.y() - layout_.clientTop);
@@ -145,6 +171,25 @@ private:
                 Perform({"click", id});
                 return;
         }
+    }
+
+    // A menu without items is a command of its own; a menu with items drops
+    // down above the bar, and the command chosen is sent.
+    void OpenMenu(const QRect& area, int index) {
+        const MenuBar* bar = manager_.MenuBarOf(dialog_);
+        if (!bar || index >= static_cast<int>(bar->menu.size())) return;
+        const MenuItem& top = bar->menu[index];
+        if (top.items.empty()) {
+            if (top.command) Perform({"command", std::to_string(top.command)});
+            return;
+        }
+        QMenu menu(this);
+        menu.setObjectName("TriluneMenu");
+        int chosen = 0;
+        AddMenuItems(menu, top.items, &chosen);
+        QPoint above = mapToGlobal(area.topLeft());
+        menu.exec(QPoint(above.x(), above.y() - menu.sizeHint().height()));
+        if (chosen) Perform({"command", std::to_string(chosen)});
     }
 
     void Perform(const UiAction& action) {
