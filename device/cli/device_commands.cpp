@@ -176,5 +176,10 @@ TRILUNE_CLI_COMMAND(State, "state", 50, R"(  state                    the device
 TRILUNE_CLI_COMMAND(Log, "log", 60, R"(  log [--since SEQ]        the journal as JSON lines:
                            {"seq","time","pid","program","kind",...fields}
 )", Log);
-TRILUNE_CLI_COMMAND(Answer, "answer", 70, R"(  answer (ok|cancel|yes|no)...   queue answers for the next message boxes
+TRILUNE_CLI_COMMAND(Answer, "answer", 70, R"(  answer (ok|cancel|yes|no)...   queue answers for the next message boxes of
+                           headless runs (a box without the button queued, or
+                           with the queue empty, gets its default button).
+                           Every box, headless or windowed, is journaled as
+                           "messagebox" with "text","caption","flags","owner",
+                           "answer"
 )", Answer);
