@@ -462,3 +462,35 @@ TEST(WindowedDialog, TheMenuBarsMenusAndImageButtonsSendTheirCommands) {
     EXPECT_TRUE(actions[0].Has("\"action\":\"command 40043\""));
     EXPECT_TRUE(actions[2].Has("\"action\":\"command 119\""));
 }
+
+TEST(WindowedDialog, APinTypedIntoAMaskedEditStaysOutOfTheJournal) {
+    TestDevice device;
+    device.Attach();
+    DialogManager& manager = *CurrentUiPorts()->dialogs;
+    manager.SetRunLoop(MakeWindowedLoop(device.Raw()));
+    std::u16string typed;
+    QTimer::singleShot(0, [&]() {
+        HWND dialog = manager.TopDialog();
+        QWidget* window = DialogWindowShown();
+        if (!window) {
+            ADD_FAILURE() << "no dialog window";
+            manager.EndDialog(dialog, -1);
+            return;
+        }
+        int top = window->height() - manager.GetClientRect(dialog).bottom;
+        RECT edit = manager.Find(manager.GetDlgItem(dialog, 1068))->rect;
+        ClickAt(window, QPoint(edit.left + 4, top + edit.top + 4));
+        for (const char* key : {"8", "6", "x", "4"}) Key(window, Qt::Key_A, key);  // digits only
+        typed = manager.GetWindowTextW(manager.GetDlgItem(dialog, 1068));
+        window->close();
+    });
+    ResourceBytes bytes;
+    ASSERT_TRUE(Resources().LoadResource(kNoModule, RT_DIALOG, 111, kAnyLanguage, &bytes));
+    Dialogs().DialogBoxIndirectParamW(kNoModule, bytes, kNoWindow, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; },
+                                      0);
+    EXPECT_EQ(typed, u"864");
+    std::string journal;
+    for (const auto& entry : device.Journal("ui.action")) journal += entry.fields + "\n";
+    EXPECT_EQ(journal.find("86"), std::string::npos) << journal;
+    EXPECT_NE(journal.find("\"action\":\"text 1068 ***\""), std::string::npos) << journal;
+}

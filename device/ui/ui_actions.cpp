@@ -12,6 +12,7 @@
 #include "device/ui/dialog_picture.h"
 #include "device/ui/ui_ports.h"
 #include "device/ui/window_table.h"
+#include "platform/dialog_styles.h"
 #include "platform/message_box.h"
 
 using namespace platform;
@@ -220,8 +221,18 @@ std::string PerformUiAction(Device& device, DialogManager& manager, HWND dialog,
 }
 
 void PerformAndJournal(Device& device, DialogManager& manager, HWND dialog, const UiAction& action) {
+    // What is typed into a masked edit (a PIN) stays out of the journal:
+    // it shows as many stars as characters.
+    UiAction shown = action;
+    if (action.size() == 3 && action[0] == "text") {
+        int id = 0;
+        const Control* edit = ParseId(action[1], &id) ? manager.Find(manager.GetDlgItem(dialog, id)) : nullptr;
+        if (edit && edit->kind == ControlKind::Edit && (edit->style & ES_PASSWORD)) {
+            shown[2] = std::string(FromUtf8(action[2]).size(), '*');
+        }
+    }
     std::string words;
-    for (const auto& word : action) words += (words.empty() ? "" : " ") + word;
+    for (const auto& word : shown) words += (words.empty() ? "" : " ") + word;
     std::string problem = PerformUiAction(device, manager, dialog, action);
     JournalFields fields{{"action", JsonString(words)}};
     if (!problem.empty()) fields.emplace_back("error", JsonString(problem));
