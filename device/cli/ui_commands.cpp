@@ -205,7 +205,8 @@ TRILUNE_CLI_COMMAND(Ui, "ui", 80, R"(  ui ACTION                queue an action 
         click ID | check ID | uncheck ID      tap a button (check/uncheck only
                                               when its state differs)
         select ID text TEXT | select ID index N   pick a list or combo item
-        text ID TEXT        type into an edit      trackbar ID N
+        text ID TEXT        type into an edit (journaled as stars when the
+                            edit is masked)        trackbar ID N
         time ID HH:MM       set a time picker      size | rotate | close
         command ID          a menu bar command     done   the Done button
         wait MS             keep the dialog open up to MS milliseconds, taking
