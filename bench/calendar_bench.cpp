@@ -22,6 +22,7 @@
 #include "common/calendar_switching.h"
 #include "common/settings_key.h"
 #include "common/store_layout.h"
+#include "bench/median.h"
 #include "device/device.h"
 #include "device/device_calendar.h"
 #include "device/device_ports.h"
@@ -72,11 +73,6 @@ double OneScan() {
     auto start = std::chrono::steady_clock::now();
     ScanCalendar(LoadTriggerSettings(), platform::kNoWindow, NoSwitch);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
 #include "device/device.h"
 #include "device/new_device.h"
 #include "device/registry_store.h"
@@ -43,12 +44,6 @@ Sample RunOnce(const std::string& binary, const std::string& argument, const std
         std::exit(1);
     }
     return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
-}
-
-template <typename T>
-T Median(std::vector<T> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

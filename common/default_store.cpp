@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "common/language.h"
+#include "common/profile_state.h"
 #include "common/settings_key.h"
 #include "common/store_layout.h"
 
@@ -29,10 +30,7 @@ constexpr DefaultProfile kDefaultProfiles[] = {
 };
 
 void WriteProfile(const DefaultProfile& profile, Language language) {
-    WString path(kRoot);
-    path += u"\\";
-    path += WString::Decimal(profile.number).View();
-    SettingsKey key(HKEY_LOCAL_MACHINE, path);
+    SettingsKey key(HKEY_LOCAL_MACHINE, ProfileKeyPath(ProfileName(profile.number)));
     key.WriteString(kName, profile.name.In(language));
     key.WriteString(kRingerType, profile.ringerType);
     key.WriteString(kScript, profile.script);
@@ -63,10 +61,7 @@ void WriteDefaultStore() {
     root.WriteDword(kMode, 0);
 
     for (int entry = 1; entry <= kTimetableEntries; ++entry) {
-        WString path(kAutoSwitchKey);
-        path += u"\\";
-        path += WString::Decimal(entry).View();
-        SettingsKey key(platform::HKEY_LOCAL_MACHINE, path);
+        SettingsKey key(HKEY_LOCAL_MACHINE, TimetableEntryPath(WString::Decimal(entry)));
         key.WriteDword(kEntryActive, 0);
         key.WriteDword(kEntryProfile, 0);
         for (const char16_t* day : kWeekdays) key.WriteDword(day, 0);

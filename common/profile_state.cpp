@@ -25,8 +25,7 @@ void RememberPrevious() {
 }
 
 void LaunchEngine(std::uint32_t profile) {
-    // Formatted as a signed number, as every launcher has always done.
-    WString argument = WString::Decimal(static_cast<std::int32_t>(profile));
+    WString argument = ProfileName(profile);
     WriteCurrentProfile(profile);
     // One start applies the profile; the result is not examined.
     platform::Processes().CreateProcessW(u"TriluneAuto.exe", argument.Text());
@@ -46,6 +45,15 @@ void WriteCurrentFromText(const WString& text) { WriteCurrentProfile(DecimalFrom
 void WritePreviousFromText(const WString& text) {
     SettingsKey autoState(HKEY_LOCAL_MACHINE, store::kAutoStateKey);
     autoState.WriteDword(store::kPrevious, DecimalFromText(text));
+}
+
+WString ProfileName(std::uint32_t profile) { return WString::Decimal(static_cast<std::int32_t>(profile)); }
+
+WString TimetableEntryPath(const WString& entry) {
+    WString path(store::kAutoSwitchKey);
+    path += u"\\";
+    path += entry.View();
+    return path;
 }
 
 WString ProfileKeyPath(const WString& profile) {

@@ -14,5 +14,10 @@ void WritePreviousFromText(const WString& text);
 
 // The text read as a decimal number, base 10, up to the first non-digit.
 std::uint32_t DecimalFromText(const WString& text);
+// A profile's key name: its number in signed decimal, as profile numbers
+// have always travelled on command lines ("%ld").
+WString ProfileName(std::uint32_t profile);
 // "Software\Trilune\<profile>" for a profile's key name.
 WString ProfileKeyPath(const WString& profile);
+// "Software\Trilune\AutoSwitch\<entry>" for a timetable entry's number.
+WString TimetableEntryPath(const WString& entry);

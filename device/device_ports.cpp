@@ -11,11 +11,15 @@ namespace {
 
 UiPortsInstaller uiInstaller = nullptr;
 
+// Installs a port for as long as the returned owner lives; letting it go
+// puts the null port back before the port itself is deleted.
 template <typename Port>
 std::shared_ptr<void> Install(std::unique_ptr<Port> port, void (*install)(Port*)) {
     install(port.get());
-    std::shared_ptr<Port> owned(std::move(port));
-    return std::shared_ptr<void>(owned, owned.get());
+    return std::shared_ptr<void>(port.release(), [install](void* installed) {
+        install(nullptr);
+        delete static_cast<Port*>(installed);
+    });
 }
 
 }  // namespace
@@ -64,17 +68,4 @@ void DevicePorts::Attach(const std::string& folder, const std::u16string& module
 DevicePorts::~DevicePorts() {
     // Later ports lean on earlier ones (the UI ports on the resources).
     while (!ports_.empty()) ports_.pop_back();
-    platform::InstallRegistry(nullptr);
-    platform::InstallProcesses(nullptr);
-    platform::InstallMessageBoxes(nullptr);
-    platform::InstallClock(nullptr);
-    platform::InstallLocale(nullptr);
-    platform::InstallWaveOut(nullptr);
-    platform::InstallTelephony(nullptr);
-    platform::InstallSim(nullptr);
-    platform::InstallBluetooth(nullptr);
-    platform::InstallDataProtection(nullptr);
-    platform::InstallNotifications(nullptr);
-    platform::InstallCalendar(nullptr);
-    platform::InstallResources(nullptr);
 }

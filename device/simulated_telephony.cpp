@@ -8,6 +8,7 @@
 //
 // Left out: calls, call states, events and the extension's other requests.
 #include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -54,10 +55,8 @@ public:
     }
     LONG lineOpen(HLINEAPP app, DWORD device, HLINE* line, DWORD apiVersion, DWORD extVersion, DWORD instance,
                   DWORD privileges, DWORD mediaModes) override {
-        LONG result = 0;
-        if (!lineApps_.count(app)) result = LINEERR_UNINITIALIZED;
-        else if (device >= Names(device_, "line.names").size()) result = LINEERR_BADDEVICEID;
-        else if (FaultOn(device_, "line.open")) result = LINEERR_RESOURCEUNAVAIL;
+        LONG result = CanOpen(lineApps_, app, "line.names", device, "line.open", LINEERR_UNINITIALIZED,
+                              LINEERR_BADDEVICEID, LINEERR_RESOURCEUNAVAIL);
         if (result == 0) {
             *line = nextHandle_++;
             lines_[*line] = device;
@@ -126,10 +125,8 @@ public:
     }
     LONG phoneOpen(HPHONEAPP app, DWORD device, HPHONE* phone, DWORD apiVersion, DWORD extVersion, DWORD instance,
                    DWORD privilege) override {
-        LONG result = 0;
-        if (!phoneApps_.count(app)) result = PHONEERR_UNINITIALIZED;
-        else if (device >= Names(device_, "phone.names").size()) result = PHONEERR_BADDEVICEID;
-        else if (FaultOn(device_, "phone.open")) result = PHONEERR_RESOURCEUNAVAIL;
+        LONG result = CanOpen(phoneApps_, app, "phone.names", device, "phone.open", PHONEERR_UNINITIALIZED,
+                              PHONEERR_BADDEVICEID, PHONEERR_RESOURCEUNAVAIL);
         if (result == 0) {
             *phone = nextHandle_++;
             phones_[*phone] = device;
@@ -174,11 +171,11 @@ private:
 
     LONG Initialize(const char* call, const char* names, std::uint32_t* app, const WideText& appName,
                     DWORD* deviceCount, DWORD* apiVersion, const InitializeExParams& params,
-                    std::map<std::uint32_t, bool>& apps, LONG absent) {
+                    std::set<std::uint32_t>& apps, LONG absent) {
         LONG result = FaultOn(device_, "tapi") || params.totalSize < 24 ? absent : 0;
         if (result == 0) {
             *app = nextHandle_++;
-            apps[*app] = true;
+            apps.insert(*app);
             *deviceCount = static_cast<DWORD>(Names(device_, names).size());
             *apiVersion = kTapiVersion20;
         }
@@ -187,7 +184,7 @@ private:
         return result;
     }
 
-    LONG Negotiate(const char* call, const std::map<std::uint32_t, bool>& apps, const char* names, std::uint32_t app,
+    LONG Negotiate(const char* call, const std::set<std::uint32_t>& apps, const char* names, std::uint32_t app,
                    DWORD device, DWORD low, DWORD high, DWORD* version, LONG uninitialised, LONG badDevice,
                    LONG incompatible) {
         LONG result = 0;
@@ -199,7 +196,14 @@ private:
         return result;
     }
 
-    LONG NegotiateExt(const char* call, const std::map<std::uint32_t, bool>& apps, std::uint32_t app, DWORD device,
+    LONG CanOpen(const std::set<std::uint32_t>& apps, std::uint32_t app, const char* names, DWORD device,
+                 const char* refusal, LONG uninitialised, LONG badDevice, LONG refused) const {
+        if (!apps.count(app)) return uninitialised;
+        if (device >= Names(device_, names).size()) return badDevice;
+        return FaultOn(device_, refusal) ? refused : 0;
+    }
+
+    LONG NegotiateExt(const char* call, const std::set<std::uint32_t>& apps, std::uint32_t app, DWORD device,
                       DWORD low, DWORD high, DWORD* ext, LONG uninitialised, LONG incompatible) {
         LONG result = 0;
         if (!apps.count(app)) result = uninitialised;
@@ -210,7 +214,7 @@ private:
         return result;
     }
 
-    LONG Caps(const char* call, const std::map<std::uint32_t, bool>& apps, const char* names, std::uint32_t app,
+    LONG Caps(const char* call, const std::set<std::uint32_t>& apps, const char* names, std::uint32_t app,
               DWORD device, WideText* name, LONG uninitialised, LONG badDevice) {
         auto all = Names(device_, names);
         LONG result = !apps.count(app) ? uninitialised : device >= all.size() ? badDevice : 0;
@@ -220,7 +224,7 @@ private:
     }
 
     Device& device_;
-    std::map<std::uint32_t, bool> lineApps_, phoneApps_;
+    std::set<std::uint32_t> lineApps_, phoneApps_;
     std::map<HLINE, DWORD> lines_;
     std::map<HPHONE, DWORD> phones_;
     std::uint32_t nextHandle_ = 0x10;

@@ -15,16 +15,9 @@ using namespace platform;
 
 namespace {
 
-WString EntryKeyPath(const WString& entry) {
-    WString path(store::kAutoSwitchKey);
-    path += u"\\";
-    path += entry.View();
-    return path;
-}
-
 // Drops the entry's pending run and records that it has none.
 void ClearEntryRun(const WString& entry) {
-    SettingsKey settings(HKEY_LOCAL_MACHINE, EntryKeyPath(entry));
+    SettingsKey settings(HKEY_LOCAL_MACHINE, TimetableEntryPath(entry));
     ClearStoredRun(settings, store::kSwitchHandle);
     StoreRunHandle(settings, store::kSwitchHandle, kNoNotification);
 }
@@ -41,7 +34,7 @@ void ScheduleEntry(const WString& entry) {
     SYSTEMTIME switchTime{};
     long switchTimeSize;
     {
-        SettingsKey settings(HKEY_LOCAL_MACHINE, EntryKeyPath(entry));
+        SettingsKey settings(HKEY_LOCAL_MACHINE, TimetableEntryPath(entry));
         for (int day = 0; day < 7; ++day) {
             enabled[day] = settings.ReadDword(store::kWeekdays[day], NO_DEFAULT) == 1;
             anyEnabled = anyEnabled || enabled[day];
@@ -93,7 +86,7 @@ void ScheduleEntry(const WString& entry) {
 }
 
 void RegisterEntryRun(const SYSTEMTIME& time, const WString& entry) {
-    SettingsKey settings(HKEY_LOCAL_MACHINE, EntryKeyPath(entry));
+    SettingsKey settings(HKEY_LOCAL_MACHINE, TimetableEntryPath(entry));
     ClearStoredRun(settings, store::kSwitchHandle);
     std::uint32_t profile = settings.ReadDword(store::kEntryProfile, NO_DEFAULT);
     std::uint32_t entryNumber = DecimalFromText(entry);

@@ -8,16 +8,13 @@ using platform::HKEY_LOCAL_MACHINE;
 
 namespace {
 
-// Profile numbers travel as signed decimal text ("%ld").
-WString SignedDecimal(std::uint32_t number) { return WString::Decimal(static_cast<std::int32_t>(number)); }
-
 void EndAutomaticSwitch() {
     std::uint32_t previous;
     {
         SettingsKey autoState(HKEY_LOCAL_MACHINE, store::kAutoStateKey);
         previous = autoState.ReadDword(store::kPrevious, NO_DEFAULT);
     }
-    ApplyProfile(SignedDecimal(previous));
+    ApplyProfile(ProfileName(previous));
     RescanCalendar();
 }
 
@@ -29,7 +26,7 @@ void EndQuickSwitch() {
         root.WriteDword(store::kQSActive, 0);
         root.WriteDword(store::kQSReset, 1);
     }
-    ApplyProfile(SignedDecimal(profile));
+    ApplyProfile(ProfileName(profile));
 }
 
 void RunTimetableEntry(const WString& argument) {
@@ -62,7 +59,7 @@ bool ParseTimetableArgument(const WString& argument, TimetableRun* run) {
 
 WString FormatTimetableArgument(std::uint32_t profile, int entry) {
     WString argument(u"AS");
-    argument += SignedDecimal(profile).View();
+    argument += ProfileName(profile).View();
     argument += WString::Decimal(entry).View();
     return argument;
 }

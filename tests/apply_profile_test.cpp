@@ -76,10 +76,7 @@ TEST_F(ApplyProfileRun, AutomaticProfile) {
 TEST_F(ApplyProfileRun, ProfileThatDoesNotExist) {
     device.SetDword(HKEY_LOCAL_MACHINE, u"Software\\Trilune", u"Auto Active", 1);
     std::string platformBefore;
-    {
-        std::string out;
-        ASSERT_EQ(device.Cli({"reg", "export", "HKEY_CURRENT_USER"}, &platformBefore), 0);
-    }
+    ASSERT_EQ(device.Cli({"reg", "export", "HKEY_CURRENT_USER"}, &platformBefore), 0);
     Apply("77");
     std::string platformAfter;
     ASSERT_EQ(device.Cli({"reg", "export", "HKEY_CURRENT_USER"}, &platformAfter), 0);

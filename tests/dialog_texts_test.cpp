@@ -4,6 +4,8 @@
 // (bin/TriluneOptions.res, bin/TrilunePopup.res).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "device/resources/module_resources.h"
 #include "device/resources/resource_formats.h"
 #include "device/ui/dialog_picture.h"
@@ -100,44 +102,66 @@ const Label kLabels[] = {
     {"TrilunePopup", 131, 1036, {u"Static", u"Static", u"Static", u"Static"}, kSame},
 };
 
-}  // namespace
+struct Screen {
+    int width, height, dpi;
+    bool landscape;
+};
 
-TEST(DialogTexts, EveryLanguageAndOrientationShowsItsTexts) {
-    int checked = 0;
-    for (const char* program : {"TriluneOptions", "TrilunePopup"}) {
-        auto resources = ProgramResources(program, TRILUNE_BIN_DIR);
-        ASSERT_TRUE(resources) << program;
-        for (const auto& deliverable : KnownDialogs()) {
-            if (std::string(deliverable.program) != program) continue;
-            for (const DialogTemplateSet& set : deliverable.sets) {
-                for (int language : {9, 7, 16, 29}) {
-                    for (bool landscape : {false, true}) {
-                        RenderRequest request;
-                        request.resources = resources;
-                        request.templateNumber = set.english;
-                        request.set = &set;
-                        request.language = static_cast<DWORD>(language);
-                        request.landscape = landscape;
-                        request.inspect = [&](DialogManager& m, HWND dialog) {
-                            for (const Label& label : kLabels) {
-                                if (std::string(label.program) != program || label.dialog != set.english) continue;
-                                const char16_t* expected = landscape && label.landscape.In(language)
-                                                               ? label.landscape.In(language)
-                                                               : label.portrait.In(language);
-                                const Control* c = m.Find(m.GetDlgItem(dialog, label.id));
-                                ASSERT_TRUE(c) << program << " " << set.english << " has no control " << label.id;
-                                EXPECT_EQ(c->text, expected) << program << " dialog " << set.english << " control "
-                                                             << label.id << " language " << language
-                                                             << (landscape ? " landscape" : " portrait");
-                                ++checked;
-                            }
-                        };
-                        ASSERT_EQ(RenderDialog(request), "") << program << " " << set.english;
-                    }
+// One localised dialog as a language and a screen show it.
+struct Layout {
+    const char* program;
+    const DialogTemplateSet& set;
+    int language;
+    const Screen& screen;
+};
+
+// Renders every localised dialog of every deliverable in the four languages
+// on each screen, created from its English portrait template and re-laid
+// out as the programs do, and hands each to `inspect`.
+void RenderEveryLayout(std::initializer_list<Screen> screens,
+                       const std::function<void(const Layout&, DialogManager&, HWND)>& inspect) {
+    for (const auto& deliverable : KnownDialogs()) {
+        auto resources = ProgramResources(deliverable.program, TRILUNE_BIN_DIR);
+        ASSERT_TRUE(resources) << deliverable.program;
+        for (const DialogTemplateSet& set : deliverable.sets) {
+            for (int language : {9, 7, 16, 29}) {
+                for (const Screen& screen : screens) {
+                    RenderRequest request;
+                    request.resources = resources;
+                    request.templateNumber = set.english;
+                    request.set = &set;
+                    request.language = static_cast<DWORD>(language);
+                    request.landscape = screen.landscape;
+                    request.screenWidth = screen.width;
+                    request.screenHeight = screen.height;
+                    request.dpi = screen.dpi;
+                    request.inspect = [&](DialogManager& m, HWND dialog) {
+                        inspect(Layout{deliverable.program, set, language, screen}, m, dialog);
+                    };
+                    ASSERT_EQ(RenderDialog(request), "") << deliverable.program << " " << set.english;
                 }
             }
         }
     }
+}
+
+}  // namespace
+
+TEST(DialogTexts, EveryLanguageAndOrientationShowsItsTexts) {
+    int checked = 0;
+    RenderEveryLayout({{240, 320, 96, false}, {320, 240, 96, true}}, [&](const Layout& at, DialogManager& m, HWND dialog) {
+        for (const Label& label : kLabels) {
+            if (std::string(label.program) != at.program || label.dialog != at.set.english) continue;
+            bool landscape = at.screen.landscape;
+            const char16_t* expected = landscape && label.landscape.In(at.language) ? label.landscape.In(at.language)
+                                                                                     : label.portrait.In(at.language);
+            const Control* c = m.Find(m.GetDlgItem(dialog, label.id));
+            ASSERT_TRUE(c) << at.program << " " << at.set.english << " has no control " << label.id;
+            EXPECT_EQ(c->text, expected) << at.program << " dialog " << at.set.english << " control " << label.id
+                                         << " language " << at.language << (landscape ? " landscape" : " portrait");
+            ++checked;
+        }
+    });
     EXPECT_GT(checked, 0);
 }
 
@@ -238,41 +262,14 @@ TEST(DialogTexts, EveryPictureOfTheDeliverablesDecodes) {
 // Every text shows whole, in every language and orientation, at 96 and at
 // 192 dots per inch: measured with the font the pictures use.
 TEST(DialogTexts, EveryTextFitsItsControl) {
-    struct Screen {
-        int width, height, dpi;
-        bool landscape;
-    } screens[] = {{240, 320, 96, false}, {320, 240, 96, true}, {480, 640, 192, false}, {640, 480, 192, true}};
-    std::vector<std::string> clipped;
     int rendered = 0;
-    for (const auto& deliverable : KnownDialogs()) {
-        auto resources = ProgramResources(deliverable.program, TRILUNE_BIN_DIR);
-        ASSERT_TRUE(resources) << deliverable.program;
-        for (const DialogTemplateSet& set : deliverable.sets) {
-            for (int language : {9, 7, 16, 29}) {
-                for (const Screen& screen : screens) {
-                    RenderRequest request;
-                    request.resources = resources;
-                    request.templateNumber = set.english;
-                    request.set = &set;
-                    request.language = static_cast<DWORD>(language);
-                    request.landscape = screen.landscape;
-                    request.screenWidth = screen.width;
-                    request.screenHeight = screen.height;
-                    request.dpi = screen.dpi;
-                    request.inspect = [&](DialogManager& m, HWND dialog) {
-                        for (const std::string& text : ClippedTexts(m, dialog)) {
-                            clipped.push_back(std::string(deliverable.program) + " " + std::to_string(set.english) +
-                                              " language " + std::to_string(language) + " " +
-                                              std::to_string(screen.width) + "x" + std::to_string(screen.height) +
-                                              ": " + text);
-                        }
-                        ++rendered;
-                    };
-                    ASSERT_EQ(RenderDialog(request), "");
-                }
-            }
-        }
-    }
+    RenderEveryLayout({{240, 320, 96, false}, {320, 240, 96, true}, {480, 640, 192, false}, {640, 480, 192, true}},
+                      [&](const Layout& at, DialogManager& m, HWND dialog) {
+                          for (const std::string& text : ClippedTexts(m, dialog)) {
+                              ADD_FAILURE() << at.program << " " << at.set.english << " language " << at.language
+                                            << " " << at.screen.width << "x" << at.screen.height << ": " << text;
+                          }
+                          ++rendered;
+                      });
     EXPECT_GT(rendered, 0);
-    for (const std::string& line : clipped) ADD_FAILURE() << line;
 }

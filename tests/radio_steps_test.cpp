@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 
@@ -21,6 +22,25 @@ const std::u16string kReminders = kNotifications + u"\\{0B1A2C3D-0001-4E5F-8A9B-
 const std::u16string kIncomingCall = kNotifications + u"\\{0B1A2C3D-0002-4E5F-8A9B-0C1D2E3F4A02}";
 const std::u16string kTextMessage = kNotifications + u"\\{0B1A2C3D-0004-4E5F-8A9B-0C1D2E3F4A04}";
 const std::u16string kBeam = kNotifications + u"\\{0B1A2C3D-000B-4E5F-8A9B-0C1D2E3F4A0B}";
+
+// The line and SIM calls of a device's journal in order, an equipment-state
+// request with the state asked for: "lineSetEquipmentState(1)".
+std::vector<std::string> LineAndSimCalls(TestDevice& device) {
+    std::vector<std::string> calls;
+    std::regex call("\"call\":\"((line|Sim)\\w+)\"");
+    for (const auto& entry : device.Journal()) {
+        std::smatch m;
+        if (!std::regex_search(entry.fields, m, call)) continue;
+        std::string name = m[1];
+        if (name == "lineSetEquipmentState") name += entry.Has("\"state\":1") ? "(1)" : "(5)";
+        calls.push_back(name);
+    }
+    return calls;
+}
+
+bool Made(const std::vector<std::string>& calls, const std::string& name) {
+    return std::find(calls.begin(), calls.end(), name) != calls.end();
+}
 
 std::u16string EventOf(const std::u16string& platformKey) { return platformKey.substr(platformKey.rfind(u'\\')); }
 
@@ -120,14 +140,12 @@ TEST_F(RadioSteps, FlightModeRadioRequests) {
         fresh.SetDword(HKEY_LOCAL_MACHINE, kRoot + u"\\3", u"Flight Mode", c.mode);
         fresh.Raw().SetState("radio.state", c.radioBefore);
         ASSERT_EQ(fresh.Run("TriluneAuto.exe", "3"), 0);
+        auto calls = LineAndSimCalls(fresh);
         std::vector<std::string> requests;
-        bool unlockOrRegister = false;
-        for (const auto& entry : fresh.Journal()) {
-            if (entry.Has("\"call\":\"lineSetEquipmentState\"")) {
-                requests.push_back(entry.Has("\"state\":1") ? "lineSetEquipmentState(1)" : "lineSetEquipmentState(5)");
-            }
-            if (entry.Has("SimGetPhoneLockedState") || entry.Has("lineRegister")) unlockOrRegister = true;
+        for (const auto& name : calls) {
+            if (name.rfind("lineSetEquipmentState", 0) == 0) requests.push_back(name);
         }
+        bool unlockOrRegister = Made(calls, "SimGetPhoneLockedState") || Made(calls, "lineRegister");
         EXPECT_EQ(requests, c.requests) << "mode " << c.mode << " from " << c.radioBefore;
         EXPECT_EQ(fresh.Raw().State("radio.state"), c.radioAfter);
         // Only a radio that was switched on looks at the SIM and the network.
@@ -168,15 +186,10 @@ TEST_F(RadioSteps, LeavingFlightModeUnlocksTheSim) {
         ASSERT_EQ(fresh.Cli({"sim", "pin", "86420"}), 0);
         c.setUp(fresh);
         ASSERT_EQ(fresh.Run("TriluneAuto.exe", "3"), 0);
-        bool tried = false, registered = false, cleanedUp = false;
-        for (const auto& entry : fresh.Journal()) {
-            tried = tried || entry.Has("\"call\":\"SimUnlockPhone\"");
-            registered = registered || entry.Has("\"call\":\"lineRegister\"");
-            cleanedUp = cleanedUp || entry.Has("\"call\":\"SimDeinitialize\"");
-        }
-        EXPECT_EQ(tried, c.unlockTried) << c.name;
-        EXPECT_EQ(registered, c.message == nullptr) << c.name;
-        EXPECT_TRUE(cleanedUp) << c.name;
+        auto calls = LineAndSimCalls(fresh);
+        EXPECT_EQ(Made(calls, "SimUnlockPhone"), c.unlockTried) << c.name;
+        EXPECT_EQ(Made(calls, "lineRegister"), c.message == nullptr) << c.name;
+        EXPECT_TRUE(Made(calls, "SimDeinitialize")) << c.name;
         auto boxes = fresh.Journal("messagebox");
         if (c.message) {
             ASSERT_EQ(boxes.size(), 1u) << c.name;
@@ -223,16 +236,7 @@ TEST_F(RadioSteps, TheHigherCellularLineWinsAndCleanUpAlwaysRuns) {
         fresh.Raw().SetState("line.names", c.lines);
         if (*c.fault) fresh.Cli({"fault", "set", c.fault});
         ASSERT_EQ(fresh.Run("TriluneAuto.exe", "3"), 0);
-        std::vector<std::string> lineCalls;
-        std::regex call("\"call\":\"((line|Sim)\\w+)\"");
-        for (const auto& entry : fresh.Journal()) {
-            std::smatch m;
-            if (!std::regex_search(entry.fields, m, call)) continue;
-            std::string name = m[1];
-            if (name == "lineSetEquipmentState") name += entry.Has("\"state\":1") ? "(1)" : "(5)";
-            lineCalls.push_back(name);
-        }
-        EXPECT_EQ(lineCalls, c.calls) << c.name;
+        EXPECT_EQ(LineAndSimCalls(fresh), c.calls) << c.name;
         EXPECT_TRUE(fresh.Journal("messagebox").empty()) << c.name;
     }
 }
