@@ -23,11 +23,11 @@
 #include "common/settings_key.h"
 #include "common/store_layout.h"
 #include "bench/median.h"
-#include "device/device.h"
-#include "device/device_calendar.h"
-#include "device/device_ports.h"
-#include "device/device_scheduler.h"
-#include "device/new_device.h"
+#include "device/core/device.h"
+#include "device/calendar/device_calendar.h"
+#include "device/core/device_ports.h"
+#include "device/clock/device_scheduler.h"
+#include "device/core/new_device.h"
 
 namespace {
 

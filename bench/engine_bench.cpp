@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "bench/median.h"
-#include "device/device.h"
-#include "device/new_device.h"
-#include "device/registry_store.h"
+#include "device/core/device.h"
+#include "device/core/new_device.h"
+#include "device/registry/registry_store.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // same device, opens the same store and writes one value.
 #include "common/settings_key.h"
 #include "common/store_layout.h"
-#include "device/device_ports.h"
+#include "device/core/device_ports.h"
 
 int main(int argc, char** argv) {
     DevicePorts ports(argc, argv);

@@ -119,9 +119,4 @@ inline constexpr std::uint32_t kRadioReset = 3;
 
 inline constexpr std::uint32_t kMaxVolumeLevel = 5;
 
-// Writes the complete store of a fresh install: global values, the three
-// timetable entries and the six default profiles, named in the user's
-// language.
-void WriteDefaultStore();
-
 }  // namespace store

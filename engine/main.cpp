@@ -1,5 +1,5 @@
 // TriluneAuto: no window, one command, exit code 0.
-#include "device/device_ports.h"
+#include "device/core/device_ports.h"
 #include "engine/engine.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "device/device_scheduler.h"
+#include "device/clock/device_scheduler.h"
 #include "engine/engine.h"
 #include "test_device.h"
 

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "common/calendar_switching.h"
-#include "device/device_scheduler.h"
+#include "device/clock/device_scheduler.h"
 #include "test_device.h"
 
 using namespace platform;

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "device/message_box_answers.h"
+#include "device/message_boxes/message_box_answers.h"
 #include "platform/message_box.h"
 #include "test_device.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "device/device_files.h"
+#include "device/files/device_files.h"
 #include "device/ui/dialog_picture.h"
 #include "device/ui/ui_ports.h"
 #include "platform/drawing.h"

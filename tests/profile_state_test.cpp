@@ -2,8 +2,8 @@
 
 #include "common/profile_state.h"
 #include "common/settings_key.h"
-#include "device/device_files.h"
-#include "device/device_processes.h"
+#include "device/files/device_files.h"
+#include "device/processes/device_processes.h"
 #include "platform/processes.h"
 #include "test_device.h"
 

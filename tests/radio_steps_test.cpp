@@ -9,7 +9,7 @@
 #include <regex>
 
 #include "common/sim_pin.h"
-#include "device/radio_state.h"
+#include "device/radio/radio_state.h"
 #include "test_device.h"
 
 using namespace platform;

@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "device/registry_store.h"
-#include "device/registry_text.h"
-#include "device/sqlite_db.h"
+#include "device/registry/registry_store.h"
+#include "device/registry/registry_text.h"
+#include "device/core/sqlite_db.h"
 #include "test_device.h"
 
 using namespace platform;

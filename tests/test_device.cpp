@@ -11,11 +11,11 @@
 
 #include "common/store_layout.h"
 #include "common/wstring.h"
-#include "device/device_processes.h"
-#include "device/new_device.h"
-#include "device/registry_store.h"
-#include "device/registry_text.h"
-#include "device/sqlite_db.h"
+#include "device/processes/device_processes.h"
+#include "device/core/new_device.h"
+#include "device/registry/registry_store.h"
+#include "device/registry/registry_text.h"
+#include "device/core/sqlite_db.h"
 
 namespace fs = std::filesystem;
 using namespace platform;

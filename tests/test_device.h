@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/wstring.h"
-#include "device/device.h"
-#include "device/device_ports.h"
+#include "device/core/device.h"
+#include "device/core/device_ports.h"
 #include "platform/registry.h"
 
 struct JournalEntry {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "device/device_files.h"
+#include "device/files/device_files.h"
 #include "device/resources/resource_image.h"
 #include "device/ui/dialog_render.h"
 #include "test_device.h"

@@ -9,7 +9,7 @@
 // answer.
 #include <string>
 
-#include "device/device_ports.h"
+#include "device/core/device_ports.h"
 #include "options/dialog_layout.h"
 #include "platform/dialog_styles.h"
 #include "platform/dialogs.h"

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "device/device_files.h"
-#include "device/device_processes.h"
+#include "device/files/device_files.h"
+#include "device/processes/device_processes.h"
 #include "platform/windows.h"
 #include "test_device.h"
 

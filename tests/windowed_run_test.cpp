@@ -17,10 +17,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "device/device_files.h"
-#include "device/message_box_answers.h"
+#include "device/files/device_files.h"
+#include "device/message_boxes/message_box_answers.h"
 #include "device/ui/dialog_window.h"
-#include "device/ui/qt_message_box.h"
+#include "device/message_boxes/qt_message_box.h"
 #include "device/ui/window_table.h"
 #include "device/ui/ui_ports.h"
 #include "platform/dialogs.h"

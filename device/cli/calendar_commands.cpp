@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "device/cli/cli.h"
-#include "device/device_calendar.h"
-#include "device/device_clock.h"
+#include "device/calendar/device_calendar.h"
+#include "device/clock/device_clock.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "device/device.h"
+#include "device/core/device.h"
 
 using CliArgs = std::vector<std::string>;
 

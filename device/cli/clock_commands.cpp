@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "device/cli/cli.h"
-#include "device/device_clock.h"
-#include "device/device_scheduler.h"
+#include "device/clock/device_clock.h"
+#include "device/clock/device_scheduler.h"
 
 namespace {
 

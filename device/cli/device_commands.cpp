@@ -4,12 +4,12 @@
 
 #include "common/wstring.h"
 #include "device/cli/cli.h"
-#include "device/device_clock.h"
-#include "device/device_processes.h"
-#include "device/message_box_answers.h"
-#include "device/new_device.h"
-#include "device/sqlite_db.h"
-#include "device/windowed_run.h"
+#include "device/clock/device_clock.h"
+#include "device/processes/device_processes.h"
+#include "device/message_boxes/message_box_answers.h"
+#include "device/core/new_device.h"
+#include "device/core/sqlite_db.h"
+#include "device/core/windowed_run.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "common/wstring.h"
 #include "device/cli/cli.h"
-#include "device/device_clock.h"
-#include "device/device_scheduler.h"
+#include "device/clock/device_clock.h"
+#include "device/clock/device_scheduler.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "common/sim_pin.h"
 #include "common/wstring.h"
 #include "device/cli/cli.h"
-#include "device/device_ports.h"
-#include "device/faults.h"
-#include "device/radio_state.h"
+#include "device/core/device_ports.h"
+#include "device/core/faults.h"
+#include "device/radio/radio_state.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "common/wstring.h"
 #include "device/cli/cli.h"
-#include "device/registry_store.h"
-#include "device/registry_text.h"
+#include "device/registry/registry_store.h"
+#include "device/registry/registry_text.h"
 
 namespace {
 

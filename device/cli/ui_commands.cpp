@@ -6,14 +6,14 @@
 
 #include "common/wstring.h"
 #include "device/cli/cli.h"
-#include "device/device_processes.h"
-#include "device/new_device.h"
-#include "device/message_box_answers.h"
+#include "device/processes/device_processes.h"
+#include "device/core/new_device.h"
+#include "device/message_boxes/message_box_answers.h"
 #include "device/resources/module_resources.h"
 #include "device/ui/dialog_render.h"
-#include "device/ui/qt_message_box.h"
+#include "device/message_boxes/qt_message_box.h"
 #include "device/ui/ui_actions.h"
-#include "device/windowed_run.h"
+#include "device/core/windowed_run.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include "device/resources/module_resources.h"
 
-#include "device/new_device.h"
+#include "device/core/new_device.h"
 
 // Defined by the generated source of a deliverable's resources; absent in a
 // program without resources, where the weak references stay null.

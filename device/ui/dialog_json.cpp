@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "common/wstring.h"
-#include "device/device.h"
+#include "device/core/device.h"
 #include "device/ui/dialog_picture.h"
 #include "platform/dialog_styles.h"
 

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "common/wstring.h"
-#include "device/device.h"
+#include "device/core/device.h"
 #include "device/ui/dialog_picture_qt.h"
 #include "device/ui/qt_application.h"
 #include "device/ui/ui_actions.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "device/windowed_run.h"
+#include "device/core/windowed_run.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // is seen at the next size change.
 #include <cstdio>
 
-#include "device/device.h"
+#include "device/core/device.h"
 #include "device/ui/ui_ports.h"
 
 using namespace platform;

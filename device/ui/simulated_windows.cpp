@@ -4,7 +4,7 @@
 #include <map>
 
 #include "common/wstring.h"
-#include "device/device.h"
+#include "device/core/device.h"
 #include "device/ui/ui_ports.h"
 #include "device/ui/window_table.h"
 #include "platform/windows.h"

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "common/wstring.h"
-#include "device/device.h"
-#include "device/sqlite_db.h"
+#include "device/core/device.h"
+#include "device/core/sqlite_db.h"
 #include "device/ui/dialog_picture.h"
 #include "device/ui/ui_ports.h"
 #include "device/ui/window_table.h"

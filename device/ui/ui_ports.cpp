@@ -1,10 +1,10 @@
 #include "device/ui/ui_ports.h"
 
-#include "device/device_files.h"
-#include "device/device_ports.h"
+#include "device/files/device_files.h"
+#include "device/core/device_ports.h"
 #include "device/ui/dialog_window.h"
 #include "device/ui/ui_actions.h"
-#include "device/windowed_run.h"
+#include "device/core/windowed_run.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "device/device.h"
-#include "device/sqlite_db.h"
+#include "device/core/device.h"
+#include "device/core/sqlite_db.h"
 
 using namespace platform;
 

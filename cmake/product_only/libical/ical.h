@@ -1,0 +1,3 @@
+/* Product code reaches the platform through the ports of platform/ only;
+ * this library belongs to the device simulator (device/). */
+#error "product code must not include libical/ical.h: use the ports of platform/"

@@ -1,0 +1,149 @@
+#include "device/core/new_device.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "common/wstring.h"
+#include "device/core/device.h"
+#include "device/files/device_files.h"
+#include "device/registry/registry_store.h"
+
+using namespace platform;
+
+namespace {
+
+struct Event {
+    const char16_t* key;
+    const char16_t* displayName;
+    DWORD options;
+    const char16_t* wave;
+};
+
+// The notification events of the platform, each under a key of its own.
+constexpr Event kEvents[] = {
+    {u"{0B1A2C3D-0001-4E5F-8A9B-0C1D2E3F4A01}", u"Reminders", 0x40000009, u"\\Windows\\Alarm1.wav"},
+    {u"{0B1A2C3D-0002-4E5F-8A9B-0C1D2E3F4A02}", u"Phone: Incoming call", 0x9, u"\\Windows\\Ring1.wav"},
+    {u"{0B1A2C3D-0003-4E5F-8A9B-0C1D2E3F4A03}", u"Messages: New e-mail message", 0x9, u"\\Windows\\Notify.wav"},
+    {u"{0B1A2C3D-0004-4E5F-8A9B-0C1D2E3F4A04}", u"Messages: New text message", 0xD, u"\\Windows\\Notify.wav"},
+    {u"{0B1A2C3D-0005-4E5F-8A9B-0C1D2E3F4A05}", u"ActiveSync: Begin sync", 0x1, u"\\Windows\\Startup.wav"},
+    {u"{0B1A2C3D-0006-4E5F-8A9B-0C1D2E3F4A06}", u"ActiveSync: End sync", 0x1, u"\\Windows\\Notify.wav"},
+    {u"{0B1A2C3D-0007-4E5F-8A9B-0C1D2E3F4A07}", u"Connection established", 0x1, u"\\Windows\\Connect.wav"},
+    {u"{0B1A2C3D-0008-4E5F-8A9B-0C1D2E3F4A08}", u"Connection disconnected", 0x1, u"\\Windows\\Disconnect.wav"},
+    {u"{0B1A2C3D-0009-4E5F-8A9B-0C1D2E3F4A09}", u"Phone: Missed call", 0x8, u"\\Windows\\Notify.wav"},
+    {u"{0B1A2C3D-000A-4E5F-8A9B-0C1D2E3F4A0A}", u"Phone: Voice mail", 0x9, u"\\Windows\\Notify.wav"},
+    {u"{0B1A2C3D-000B-4E5F-8A9B-0C1D2E3F4A0B}", u"Beam: Incoming file", 0x1, u"\\Windows\\Notify.wav"},
+    {u"{0B1A2C3D-000C-4E5F-8A9B-0C1D2E3F4A0C}", u"Battery: Low", 0x9, u"\\Windows\\Alarm2.wav"},
+};
+
+constexpr const char* kSounds[] = {"Windows Default.wav", "Ring1.wav",   "Ring2.wav",      "Alarm1.wav",
+                                   "Alarm2.wav",          "Notify.wav",  "Startup.wav",    "Connect.wav",
+                                   "Disconnect.wav",      "Vibrate.wav", "Infbeg.wav"};
+
+constexpr const char* kProductPrograms[] = {"TriluneAuto", "TrilunePopup", "TriluneOptions", "TriluneTray"};
+
+std::vector<std::uint8_t> Text(std::u16string_view text) {
+    std::vector<std::uint8_t> bytes((text.size() + 1) * 2, 0);
+    std::memcpy(bytes.data(), text.data(), text.size() * 2);
+    return bytes;
+}
+
+std::vector<std::uint8_t> Number(DWORD value) {
+    std::vector<std::uint8_t> bytes(4);
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
+
+bool Put(RegistryStore& registry, std::u16string_view path, std::u16string_view name, DWORD type,
+         const std::vector<std::uint8_t>& data) {
+    std::int64_t key = 0;
+    return registry.CreateKey(RegistryStore::kCurrentUser, path, &key) == kErrorSuccess &&
+           registry.Set(key, name, type, data.data(), data.size()) == kErrorSuccess;
+}
+
+// A short tone: 8 kHz, 8-bit mono PCM, a tenth of a second.
+bool WriteWave(const std::string& path, int pitch) {
+    const std::uint32_t samples = 800;
+    std::vector<std::uint8_t> file;
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) file.push_back((v >> (8 * i)) & 0xFF); };
+    auto u16 = [&](std::uint16_t v) { file.push_back(v & 0xFF); file.push_back(v >> 8); };
+    file.insert(file.end(), {'R', 'I', 'F', 'F'});
+    u32(36 + samples);
+    file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    u32(16); u16(1); u16(1); u32(8000); u32(8000); u16(1); u16(8);
+    file.insert(file.end(), {'d', 'a', 't', 'a'});
+    u32(samples);
+    for (std::uint32_t i = 0; i < samples; ++i) file.push_back((i / pitch) % 2 ? 0xA0 : 0x60);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool SetUpNewDevice(Device& device, const NewDeviceOptions& options, std::string* error) {
+    device.SetState("clock", "follow");
+    device.SetState("language", std::to_string(options.language));
+    device.SetState("screen", std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight));
+    device.SetState("dpi", std::to_string(options.dpi));
+    device.SetState("wave.devices", "1");
+    device.SetState("wave.volume.0", "0x99999999");
+    device.SetState("line.names", "Cellular Line");
+    device.SetState("phone.names", "Cellular Phone");
+    device.SetState("radio.state", "5");
+    device.SetState("registration", "1");
+    device.SetState("sim.lock", "0");
+    device.SetState("sim.tries", "3");
+    device.SetState("sim.pin", "");
+    device.SetState("bluetooth.mode", "0");
+    device.SetState("handset.volume", "39321");
+
+    RegistryStore registry(device);
+    bool ok = Put(registry, u"ControlPanel\\SoundCategories\\Ring", u"InitVol", REG_DWORD, Number(3)) &&
+              Put(registry, u"ControlPanel\\SoundCategories\\Ring", u"Directory", REG_SZ, Text(u"\\My Documents")) &&
+              Put(registry, u"ControlPanel\\Sounds\\RingTone0", u"Script", REG_SZ, Text(u"apw3r")) &&
+              Put(registry, u"ControlPanel\\Sounds\\RingTone0", u"Sound", REG_SZ, Text(u"\\Windows\\Ring1.wav")) &&
+              Put(registry, u"ControlPanel\\Volume", u"Ringer", REG_DWORD, Number(0x99999999)) &&
+              Put(registry, u"ControlPanel\\Volume", u"Volume", REG_DWORD, Number(0x99999999)) &&
+              Put(registry, u"ControlPanel\\Volume", u"Screen", REG_DWORD, Number(0x1)) &&
+              Put(registry, u"ControlPanel\\Volume", u"Key", REG_DWORD, Number(0x2)) &&
+              Put(registry, u"Software\\HTC\\BTProfile", u"ON", REG_DWORD, Number(0));
+    for (const Event& event : kEvents) {
+        std::u16string path = std::u16string(u"ControlPanel\\Notifications\\") + event.key;
+        ok = ok && Put(registry, path, u"Default", REG_SZ, Text(event.displayName)) &&
+             Put(registry, path, u"Options", REG_DWORD, Number(event.options)) &&
+             Put(registry, path, u"Wave", REG_SZ, Text(event.wave));
+    }
+    std::int64_t key = 0;
+    ok = ok && registry.CreateKey(RegistryStore::kLocalMachine, u"Software\\Microsoft\\Today\\Items", &key) == 0;
+
+    int pitch = 3;
+    for (const char* sound : kSounds) {
+        auto path = MakeDeviceFilePath(device, u"\\Windows\\" + FromUtf8(sound));
+        ok = ok && path && WriteWave(*path, pitch++);
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(device.FsRoot() + "/My Documents", ec);
+    std::filesystem::create_directories(device.FsRoot() + "/Program Files", ec);
+    if (!ok) *error = "cannot set up a new device in " + device.Folder();
+    return ok;
+}
+
+int PlaceBuiltPrograms(Device& device, const std::string& binFolder) {
+    int placed = 0;
+    for (const char* program : kProductPrograms) {
+        std::string binary = binFolder + "/" + program;
+        if (access(binary.c_str(), X_OK) != 0) continue;
+        if (WriteProgramStub(device, u"\\Windows\\" + FromUtf8(program) + u".exe", binary)) ++placed;
+    }
+    return placed;
+}
+
+std::string ExecutableFolder() {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : self.parent_path().string();
+}

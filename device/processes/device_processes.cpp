@@ -1,0 +1,169 @@
+#include "device/processes/device_processes.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "common/wstring.h"
+#include "device/core/device.h"
+#include "device/files/device_files.h"
+#include "device/core/sqlite_db.h"
+
+extern char** environ;
+
+namespace {
+
+// Start time of a process in clock ticks since boot, or -1 when it is gone
+// or a zombie; tells a live process from a later one that got its pid.
+long long ProcessStartTicks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) return -1;
+    std::size_t close = line.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(line.substr(close + 2));
+    std::string state;
+    fields >> state;
+    if (state == "Z" || state == "X") return -1;
+    std::string skip;
+    for (int i = 0; i < 18; ++i) fields >> skip;  // fields 4..21
+    long long start = -1;
+    fields >> start;
+    return start;
+}
+
+std::vector<std::string> ChildEnvironment(const Device& device, const ProgramStart& program) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "TRILUNE_DEVICE=", 15) != 0 && std::strncmp(*e, "TRILUNE_MODULE=", 15) != 0) {
+            env.emplace_back(*e);
+        }
+    }
+    env.push_back("TRILUNE_DEVICE=" + device.Folder());
+    env.push_back("TRILUNE_MODULE=" + ToUtf8(program.devicePath));
+    return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (auto& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+void Remember(Device& device, pid_t pid, const ProgramStart& program) {
+    Statement insert(device.Db(), "INSERT OR REPLACE INTO processes(pid, start_ticks, program) VALUES(?, ?, ?)");
+    insert.Bind(1, pid).Bind(2, ProcessStartTicks(pid)).Bind(3, ToUtf8(program.devicePath)).Run();
+}
+
+}  // namespace
+
+std::optional<ProgramStart> FindProgram(const Device& device, std::u16string_view name,
+                                        std::u16string_view starterFolder) {
+    std::vector<std::u16string> candidates;
+    if (name.find(u'\\') != std::u16string_view::npos) {
+        candidates.emplace_back(name);
+    } else {
+        candidates.push_back(u"\\Windows\\" + std::u16string(name));
+        if (!starterFolder.empty()) candidates.push_back(std::u16string(starterFolder) + u"\\" + std::u16string(name));
+    }
+    for (const auto& candidate : candidates) {
+        auto file = FindDeviceFile(device, candidate);
+        if (!file) continue;
+        auto target = ProgramStubTarget(*file);
+        if (!target || access(target->c_str(), X_OK) != 0) continue;
+        return ProgramStart{candidate, *target};
+    }
+    return std::nullopt;
+}
+
+bool StartProgram(Device& device, const ProgramStart& program, std::u16string_view commandLine, bool wait,
+                  int* exitCode) {
+    std::vector<std::string> args = {program.hostBinary, ToUtf8(commandLine)};
+    std::vector<std::string> env = ChildEnvironment(device, program);
+    std::vector<char*> argv = Pointers(args);
+    std::vector<char*> envp = Pointers(env);
+
+    device.Journal("process.start", {{"application", JsonString(ToUtf8(program.devicePath))},
+                                     {"arguments", JsonString(ToUtf8(commandLine))}});
+    if (wait) {
+        pid_t pid = fork();
+        if (pid < 0) return false;
+        if (pid == 0) {
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        Remember(device, pid, program);
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+    }
+    // Not waited for: started through an intermediate process that ends at
+    // once, so the program never lingers as a zombie of its starter.
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return false;
+    pid_t middle = fork();
+    if (middle < 0) {
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        return false;
+    }
+    if (middle == 0) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            setsid();
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        ssize_t ignored = write(pipeFds[1], &pid, sizeof pid);
+        (void)ignored;
+        _exit(pid > 0 ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    pid_t pid = -1;
+    ssize_t got = read(pipeFds[0], &pid, sizeof pid);
+    close(pipeFds[0]);
+    int status = 0;
+    while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (got != sizeof pid || pid <= 0) return false;
+    Remember(device, pid, program);
+    return true;
+}
+
+bool SettlePrograms(Device& device, int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        bool running = false;
+        {
+            Statement query(device.Db(), "SELECT pid, start_ticks FROM processes");
+            std::vector<std::pair<long long, long long>> ended;
+            while (query.Step()) {
+                long long pid = query.Int(0), ticks = query.Int(1);
+                if (ProcessStartTicks(static_cast<pid_t>(pid)) == ticks && ticks >= 0) {
+                    running = true;
+                } else {
+                    ended.emplace_back(pid, ticks);
+                }
+            }
+            query.Reset();
+            for (auto [pid, ticks] : ended) {
+                Statement remove(device.Db(), "DELETE FROM processes WHERE pid = ? AND start_ticks = ?");
+                remove.Bind(1, pid).Bind(2, ticks).Run();
+            }
+        }
+        if (!running) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}

@@ -1,0 +1,183 @@
+#include "device/registry/registry_store.h"
+
+#include "common/wstring.h"
+#include "device/core/device.h"
+#include "device/core/sqlite_db.h"
+
+using namespace platform;
+
+namespace {
+
+// Longer than the desktop limit of 255, so that readers meet names that do
+// not fit their buffers.
+constexpr std::size_t kMaxKeyNameChars = 512;
+constexpr std::size_t kMaxValueNameChars = 16383;
+
+char16_t FoldChar(char16_t c) {
+    if (c >= u'A' && c <= u'Z') return c + 32;
+    if (c < 0x80) return c;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    if (c >= 0x100 && c <= 0x137 && c % 2 == 0) return c + 1;
+    if (c >= 0x139 && c <= 0x148 && c % 2 == 1) return c + 1;
+    if (c >= 0x14A && c <= 0x177 && c % 2 == 0) return c + 1;
+    if (c == 0x178) return 0xFF;
+    if (c >= 0x179 && c <= 0x17E && c % 2 == 1) return c + 1;
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;
+    if (c >= 0x410 && c <= 0x42F) return c + 32;
+    if (c >= 0x400 && c <= 0x40F) return c + 80;
+    return c;
+}
+
+// Splits a key path at backslashes; empty parts (a leading backslash, a
+// doubled one) are skipped.
+bool SplitPath(std::u16string_view path, std::vector<std::u16string_view>* parts) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(u'\\', start);
+        if (end == std::u16string_view::npos) end = path.size();
+        if (end > start) {
+            if (end - start > kMaxKeyNameChars) return false;
+            parts->push_back(path.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+std::int64_t FindChild(sqlite3* db, std::int64_t parent, std::u16string_view name) {
+    Statement find(db, "SELECT id FROM reg_keys WHERE parent = ? AND fold = ?");
+    find.Bind(1, parent).Bind(2, FoldName(name));
+    return find.Step() ? find.Int(0) : 0;
+}
+
+}  // namespace
+
+std::string FoldName(std::u16string_view name) {
+    std::u16string folded(name);
+    for (char16_t& c : folded) c = FoldChar(c);
+    return ToUtf8(folded);
+}
+
+std::int64_t RegistryStore::RootId(HKEY root) {
+    if (root == HKEY_CURRENT_USER) return kCurrentUser;
+    if (root == HKEY_LOCAL_MACHINE) return kLocalMachine;
+    return 0;
+}
+
+bool RegistryStore::KeyExists(std::int64_t id) {
+    Statement find(device_.Db(), "SELECT 1 FROM reg_keys WHERE id = ?");
+    return find.Bind(1, id).Step();
+}
+
+LONG RegistryStore::OpenKey(std::int64_t parent, std::u16string_view path, std::int64_t* id) {
+    std::vector<std::u16string_view> parts;
+    if (!SplitPath(path, &parts)) return kErrorInvalidParameter;
+    if (!KeyExists(parent)) return kErrorKeyDeleted;
+    std::int64_t at = parent;
+    for (auto part : parts) {
+        at = FindChild(device_.Db(), at, part);
+        if (at == 0) return kErrorFileNotFound;
+    }
+    *id = at;
+    return kErrorSuccess;
+}
+
+LONG RegistryStore::CreateKey(std::int64_t parent, std::u16string_view path, std::int64_t* id) {
+    // Most keys exist already: look without taking the write lock first.
+    LONG opened = OpenKey(parent, path, id);
+    if (opened != kErrorFileNotFound) return opened;
+    std::vector<std::u16string_view> parts;
+    SplitPath(path, &parts);
+    WriteTransaction transaction(device_.Db());
+    if (!transaction.Ok()) return kErrorAccessDenied;
+    if (!KeyExists(parent)) return kErrorKeyDeleted;
+    std::int64_t at = parent;
+    for (auto part : parts) {
+        std::int64_t child = FindChild(device_.Db(), at, part);
+        if (child == 0) {
+            Statement insert(device_.Db(), "INSERT INTO reg_keys(parent, name, fold) VALUES(?, ?, ?)");
+            if (!insert.Bind(1, at).Bind(2, ToUtf8(part)).Bind(3, FoldName(part)).Run()) return kErrorAccessDenied;
+            child = sqlite3_last_insert_rowid(device_.Db());
+        }
+        at = child;
+    }
+    if (!transaction.Commit()) return kErrorAccessDenied;
+    *id = at;
+    return kErrorSuccess;
+}
+
+LONG RegistryStore::Query(std::int64_t key, std::u16string_view name, RegistryValue* value) {
+    Statement query(device_.Db(), "SELECT type, data FROM reg_values WHERE key = ? AND fold = ?");
+    query.Bind(1, key).Bind(2, FoldName(name));
+    if (!query.Step()) return KeyExists(key) ? kErrorFileNotFound : kErrorKeyDeleted;
+    value->type = static_cast<DWORD>(query.Int(0));
+    value->data = query.Blob(1);
+    return kErrorSuccess;
+}
+
+LONG RegistryStore::Set(std::int64_t key, std::u16string_view name, DWORD type, const std::uint8_t* data,
+                        std::size_t size) {
+    if (name.size() > kMaxValueNameChars) return kErrorInvalidParameter;
+    // One statement, one transaction; a key deleted meanwhile gets nothing.
+    Statement upsert(device_.Db(),
+                     "INSERT INTO reg_values(key, name, fold, type, data) SELECT ?1, ?2, ?3, ?4, ?5 "
+                     "WHERE EXISTS(SELECT 1 FROM reg_keys WHERE id = ?1) "
+                     "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
+    upsert.Bind(1, key).Bind(2, ToUtf8(name)).Bind(3, FoldName(name)).Bind(4, type).BindBlob(5, data, size);
+    if (!upsert.Run()) return kErrorAccessDenied;
+    return sqlite3_changes(device_.Db()) > 0 ? kErrorSuccess : kErrorKeyDeleted;
+}
+
+LONG RegistryStore::DeleteValue(std::int64_t key, std::u16string_view name) {
+    Statement remove(device_.Db(), "DELETE FROM reg_values WHERE key = ? AND fold = ?");
+    if (!remove.Bind(1, key).Bind(2, FoldName(name)).Run()) return kErrorAccessDenied;
+    return sqlite3_changes(device_.Db()) > 0 ? kErrorSuccess : kErrorFileNotFound;
+}
+
+LONG RegistryStore::DeleteKey(std::int64_t parent, std::u16string_view path) {
+    std::vector<std::u16string_view> parts;
+    if (!SplitPath(path, &parts)) return kErrorInvalidParameter;
+    // The predefined roots themselves cannot go.
+    if (parts.empty()) return kErrorAccessDenied;
+    WriteTransaction transaction(device_.Db());
+    if (!transaction.Ok()) return kErrorAccessDenied;
+    std::int64_t target = 0;
+    LONG found = OpenKey(parent, path, &target);
+    if (found != kErrorSuccess) return found;
+    const char* const kSubtree =
+        "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_keys k JOIN tree ON k.parent = tree.id) ";
+    Statement values(device_.Db(), (std::string(kSubtree) + "DELETE FROM reg_values WHERE key IN tree").c_str());
+    Statement keys(device_.Db(), (std::string(kSubtree) + "DELETE FROM reg_keys WHERE id IN tree").c_str());
+    if (!values.Bind(1, target).Run() || !keys.Bind(1, target).Run()) return kErrorAccessDenied;
+    return transaction.Commit() ? kErrorSuccess : kErrorAccessDenied;
+}
+
+LONG RegistryStore::EnumKey(std::int64_t key, DWORD index, std::u16string* name) {
+    Statement query(device_.Db(), "SELECT name FROM reg_keys WHERE parent = ? ORDER BY fold LIMIT 1 OFFSET ?");
+    query.Bind(1, key).Bind(2, index);
+    if (!query.Step()) return KeyExists(key) ? kErrorNoMoreItems : kErrorKeyDeleted;
+    *name = FromUtf8(query.Text(0));
+    return kErrorSuccess;
+}
+
+std::vector<RegistryStore::NamedValue> RegistryStore::Values(std::int64_t key) {
+    std::vector<NamedValue> values;
+    Statement query(device_.Db(), "SELECT name, type, data FROM reg_values WHERE key = ? ORDER BY fold");
+    query.Bind(1, key);
+    while (query.Step()) {
+        NamedValue value;
+        value.name = FromUtf8(query.Text(0));
+        value.value.type = static_cast<DWORD>(query.Int(1));
+        value.value.data = query.Blob(2);
+        values.push_back(std::move(value));
+    }
+    return values;
+}
+
+std::vector<RegistryStore::Subkey> RegistryStore::Subkeys(std::int64_t key) {
+    std::vector<Subkey> keys;
+    Statement query(device_.Db(), "SELECT id, name FROM reg_keys WHERE parent = ? ORDER BY fold");
+    query.Bind(1, key);
+    while (query.Step()) keys.push_back({query.Int(0), FromUtf8(query.Text(1))});
+    return keys;
+}

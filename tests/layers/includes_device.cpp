@@ -1,0 +1,2 @@
+// Product code that reaches into the simulator: must not compile.
+#include "device/core/device.h"

@@ -1,0 +1,2 @@
+// Product code that draws with Qt: must not compile.
+#include <QtWidgets/QWidget>
