@@ -346,8 +346,9 @@ TEST_F(CalendarScan, DeletedFirstOccurrenceOfAWeeklyMeetingDoesNotSwitch) {
 
 TEST_F(CalendarScan, CancelledMeetingTriggersNothing) {
     Triggers(1, 1, nullptr);
-    WriteCalendar(Calendar(Event("20261214T100000", "20261214T110000", "STATUS:CANCELLED\r\nTRANSP:OPAQUE\r\n" + kMeeting) +
-                           Event("20261214T140000", "20261214T150000", "STATUS:CONFIRMED\r\n" + kMeeting)));
+    const std::string busyMeeting = "TRANSP:OPAQUE\r\nORGANIZER:mailto:boss@example.org\r\n";
+    WriteCalendar(Calendar(Event("20261214T100000", "20261214T110000", "STATUS:CANCELLED\r\n" + busyMeeting) +
+                           Event("20261214T140000", "20261214T150000", "STATUS:CONFIRMED\r\n" + busyMeeting)));
     Scan("2026-12-14 10:30:00");
     EXPECT_EQ(switchesAtOnce, 0);
     EXPECT_EQ(Pending(), (std::vector<std::string>{"2026-12-14 14:00:00 on", "2026-12-14 15:00:00 off"}));

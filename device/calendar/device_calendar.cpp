@@ -320,9 +320,10 @@ std::optional<icaltimetype> MovedStart(const icaltimetype& start, const icalrecu
 }
 
 // Offers the rule's occurrences from `from` on, up to the first one in
-// progress or to come or the rule's end; false when the steps ran out
-// before (or the calendar's). A moved start is no occurrence of its own (libical may give the
-// start it is handed where the rule does not fall): the event's start is.
+// progress or to come or the rule's end; false when the event's or the
+// calendar's steps ran out before. A moved start is no occurrence of its
+// own (libical may give the start it is handed where the rule does not
+// fall): the event's start is, and it was offered already.
 bool WalkRule(const icalrecurrencetype& rule, const icaltimetype& from, bool moved, FILETIME length,
               const Exclusions& excluded, Choice* choice, int* offered, int* budget) {
     icalrecur_iterator* it = icalrecur_iterator_new(rule, from);
