@@ -492,8 +492,9 @@ std::optional<AppointmentTimes> DeviceCalendar::TimesAt(int item, FILETIME now) 
         bool walked = WalkRule(rule, moved ? *moved : master->start, moved.has_value(), master->length, excluded,
                                &choice, &offered, &budget_);
         // A rule that ended before the moved start had its last occurrence
-        // earlier: walk it from its start.
-        if (walked && moved && offered == 0) {
+        // earlier: walk it from its start. (Without an end, a rule that
+        // gives nothing from there gave nothing before either.)
+        if (walked && moved && offered == 0 && !icaltime_is_null_time(rule.until)) {
             walked = WalkRule(rule, master->start, false, master->length, excluded, &choice, &offered, &budget_);
         }
         // A rule that the steps did not take far enough has no occurrence
