@@ -57,6 +57,7 @@ constexpr long olOutOfOffice = 3;
 // MeetingStatus values.
 constexpr long olNonMeeting = 0;
 constexpr long olMeeting = 1;
+constexpr long olMeetingCanceled = 5;
 
 using PoomObject = std::uint32_t;
 constexpr PoomObject kNoObject = 0;

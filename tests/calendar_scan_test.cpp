@@ -320,3 +320,50 @@ TEST_F(CalendarScan, CalendarsThatAreNotWhatTheyShouldBe) {
     Scan("2026-12-14 09:00:00");
     EXPECT_EQ(device.Journal("messagebox").size(), boxesBefore);
 }
+
+// ---------------------------------------------------------------------------
+// Calendars as other programs write them: what the scan does with their
+// recurrences, cancellations, categories and endings.
+
+TEST_F(CalendarScan, MeetingEveryMinuteSinceWeeksIsInProgress) {
+    WriteCalendar(Calendar(Event("20261101T000000", "20261101T000100", "RRULE:FREQ=MINUTELY\r\n" + kMeeting)));
+    Scan("2026-12-14 09:00:20");
+    EXPECT_EQ(switchesAtOnce, 1);
+    EXPECT_EQ(Pending(), (std::vector<std::string>{"2026-12-14 09:01:00 off"}));
+}
+
+TEST_F(CalendarScan, DeletedFirstOccurrenceOfAWeeklyMeetingDoesNotSwitch) {
+    WriteCalendar(Calendar(Event("20261214T100000", "20261214T110000",
+                                 "RRULE:FREQ=WEEKLY\r\nEXDATE:20261214T100000\r\n" + kMeeting)));
+    for (const char* now : {"2026-12-14 09:00:00", "2026-12-14 10:30:00"}) {
+        SCOPED_TRACE(now);
+        ClearAutoRuns();
+        Scan(now);
+        EXPECT_EQ(switchesAtOnce, 0);
+        EXPECT_EQ(Pending(), (std::vector<std::string>{"2026-12-21 10:00:00 on", "2026-12-21 11:00:00 off"}));
+    }
+}
+
+TEST_F(CalendarScan, CancelledMeetingTriggersNothing) {
+    Triggers(1, 1, nullptr);
+    const std::string busyMeeting = "TRANSP:OPAQUE\r\nORGANIZER:mailto:boss@example.org\r\n";
+    WriteCalendar(Calendar(Event("20261214T100000", "20261214T110000", "STATUS:CANCELLED\r\n" + busyMeeting) +
+                           Event("20261214T140000", "20261214T150000", "STATUS:CONFIRMED\r\n" + busyMeeting)));
+    Scan("2026-12-14 10:30:00");
+    EXPECT_EQ(switchesAtOnce, 0);
+    EXPECT_EQ(Pending(), (std::vector<std::string>{"2026-12-14 14:00:00 on", "2026-12-14 15:00:00 off"}));
+}
+
+TEST_F(CalendarScan, CategoryWithAnEscapedCommaMatchesWhole) {
+    Triggers(0, 0, u"Work, Home");
+    WriteCalendar(Calendar(Event("20261214T100000", "20261214T110000", "CATEGORIES:Work\\, Home\r\n" + kFree)));
+    Scan("2026-12-14 09:00:00");
+    EXPECT_EQ(Pending(), (std::vector<std::string>{"2026-12-14 10:00:00 on", "2026-12-14 11:00:00 off"}));
+}
+
+TEST_F(CalendarScan, LineAfterTheCalendarsEndIsLetBe) {
+    WriteCalendar(Calendar(Event("20261214T100000", "20261214T110000", kMeeting)) + "X-EXPORTED-BY:a program\r\n");
+    Scan("2026-12-14 09:00:00");
+    EXPECT_TRUE(ComErrors().empty());
+    EXPECT_EQ(Pending(), (std::vector<std::string>{"2026-12-14 10:00:00 on", "2026-12-14 11:00:00 off"}));
+}

@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,24 +24,17 @@ using platform::SYSTEMTIME;
 namespace {
 
 // Recurrence steps one event may take to reach its current occurrence, and
-// all events of one calendar together: a rule that would need more (every
-// minute since years, a huge count) stops there instead of holding the
-// scan up.
+// all events of one calendar together. A rule without a count is entered a
+// few of its periods before the moment asked about, so that it needs only a
+// handful; a rule with a count is walked from its start, since what is left
+// of the count is known only there, and one that would need more steps than
+// this (every minute for months) has no occurrence to serve.
 constexpr int kStepsPerEvent = 20000;
 constexpr int kStepsPerCalendar = 400000;
 
 icalcomponent* Component(icalcomponent_impl* event) { return event; }
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
-
-// The last line that is not blank, without its line end.
-std::string LastLine(const std::string& text) {
-    std::size_t end = text.find_last_not_of(" \t\r\n");
-    if (end == std::string::npos) return "";
-    std::size_t start = text.rfind('\n', end);
-    start = start == std::string::npos ? 0 : start + 1;
-    return text.substr(start, end - start + 1);
-}
 
 bool EqualsIgnoringCase(const std::string& a, const char* b) {
     std::size_t n = std::strlen(b);
@@ -51,6 +45,25 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
         }
     }
     return true;
+}
+
+// Where the calendar's text ends: after its last END:VCALENDAR line. Lines
+// after it are let be (one calendar program writes one there) unless one
+// begins a component, which is then cut short; npos for a text without an
+// end.
+std::size_t CalendarEnd(const std::string& text) {
+    std::size_t end = text.size();
+    for (;;) {
+        std::size_t start = end == 0 ? std::string::npos : text.rfind('\n', end - 1);
+        start = start == std::string::npos ? 0 : start + 1;
+        std::size_t last = end;
+        while (last > start && (text[last - 1] == '\r' || text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+        std::string line = text.substr(start, last - start);
+        if (EqualsIgnoringCase(line, "END:VCALENDAR")) return end;
+        if (line.size() >= 6 && EqualsIgnoringCase(line.substr(0, 6), "BEGIN:")) return std::string::npos;
+        if (start == 0) return std::string::npos;
+        end = start - 1;
+    }
 }
 
 SYSTEMTIME Fields(int year, int month, int day, int hour, int minute, int second) {
@@ -154,20 +167,191 @@ long BusyStatusOf(icalproperty* p) {
     return -1;
 }
 
-std::set<FILETIME> ExcludedStarts(icalcomponent* event) {
-    std::set<FILETIME> excluded;
-    // The zone of an EXDATE comes from its TZID parameter, which the bare
-    // value does not carry; the event's start zone stands for it. (Asked
-    // before the loop: the component has one property cursor, which this
-    // question would move.)
-    const icaltimezone* startZone = icalcomponent_get_dtstart(event).zone;
-    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
-         p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
-        icaltimetype t = icalproperty_get_exdate(p);
-        if (!t.zone && !t.is_date && icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER)) t.zone = startZone;
-        if (auto local = LocalFileTime(t)) excluded.insert(*local);
+// The zone a property's TZID names: the calendar's own VTIMEZONE of that
+// name, else the library's zone of that name; none for floating times.
+const icaltimezone* ParameterZone(icalproperty* p, icalcomponent* event) {
+    icalparameter* parameter = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+    const char* tzid = parameter ? icalparameter_get_tzid(parameter) : nullptr;
+    if (!tzid) return nullptr;
+    for (icalcomponent* c = event; c; c = icalcomponent_get_parent(c)) {
+        if (icaltimezone* zone = icalcomponent_get_timezone(c, tzid)) return zone;
     }
-    return excluded;
+    if (icaltimezone* zone = icaltimezone_get_builtin_timezone_from_tzid(tzid)) return zone;
+    return icaltimezone_get_builtin_timezone(tzid);
+}
+
+std::vector<icalproperty*> PropertiesOf(icalcomponent* event, icalproperty_kind kind) {
+    std::vector<icalproperty*> found;
+    for (icalproperty* p = icalcomponent_get_first_property(event, kind); p;
+         p = icalcomponent_get_next_property(event, kind)) {
+        found.push_back(p);
+    }
+    return found;
+}
+
+// One occurrence of an event, in local time.
+struct Occurrence {
+    FILETIME start = 0;
+    FILETIME length = 0;
+};
+
+// What an event stands for at `now`: its occurrence in progress or next to
+// come (the one that starts first), else the last one, which is over.
+struct Choice {
+    FILETIME now = 0;
+    std::optional<Occurrence> next;
+    std::optional<Occurrence> last;
+    void Offer(const Occurrence& o) {
+        if (o.start + o.length > now) {
+            if (!next || o.start < next->start) next = o;
+        } else if (!last || o.start > last->start) {
+            last = o;
+        }
+    }
+};
+
+// Occurrences taken out of a series: by its EXDATEs, and by the events that
+// replace one (the same UID with a RECURRENCE-ID). An all-day series is
+// matched by the date as written, whatever zone the exclusion names (one
+// server writes midnight in its own zone); an exclusion by date alone takes
+// out that day's occurrence.
+struct Exclusions {
+    bool allDay = false;
+    std::set<FILETIME> starts;
+    std::set<FILETIME> days;
+    void Add(const icaltimetype& t) {
+        if (icaltime_is_null_time(t) || !icaltime_is_valid_time(t)) return;
+        if (allDay || t.is_date) {
+            if (auto day = ToFileTime(Fields(t.year, t.month, t.day, 0, 0, 0))) days.insert(*day);
+        } else if (auto local = LocalFileTime(t)) {
+            starts.insert(*local);
+        }
+    }
+    bool Has(FILETIME start) const {
+        if (starts.empty() && days.empty()) return false;
+        return starts.count(start) > 0 || days.count(start - start % platform::kFileTimeDay) > 0;
+    }
+};
+
+// RDATEs add occurrences of the event's length; a period brings its own.
+void OfferRdates(icalcomponent* event, FILETIME length, const Exclusions& excluded, Choice* choice) {
+    for (icalproperty* p : PropertiesOf(event, ICAL_RDATE_PROPERTY)) {
+        icaldatetimeperiodtype value = icalproperty_get_rdate(p);
+        Occurrence occurrence{0, length};
+        if (!icaltime_is_null_time(value.time)) {
+            auto start = LocalFileTime(icalproperty_get_datetime_with_component(p, event));
+            if (!start) continue;
+            occurrence.start = *start;
+        } else {
+            const icaltimezone* zone = ParameterZone(p, event);
+            auto inZone = [zone](icaltimetype t) {
+                if (!icaltime_is_utc(t)) t.zone = zone;
+                return LocalFileTime(t);
+            };
+            auto start = inZone(value.period.start);
+            if (!start) continue;
+            occurrence.start = *start;
+            std::optional<FILETIME> end;
+            if (!icaltime_is_null_time(value.period.end)) {
+                end = inZone(value.period.end);
+            } else if (int seconds = icaldurationtype_as_int(value.period.duration); seconds > 0) {
+                end = *start + static_cast<FILETIME>(seconds) * 10000000ULL;
+            }
+            occurrence.length = end && *end > *start ? *end - *start : 0;
+        }
+        if (!excluded.Has(occurrence.start)) choice->Offer(occurrence);
+    }
+}
+
+// The fields of a time as they are written, as a file time: the clock of
+// its own zone, on which a rule steps.
+std::optional<FILETIME> WrittenTime(const icaltimetype& t) {
+    return ToFileTime(Fields(t.year, t.month, t.day, t.is_date ? 0 : t.hour, t.is_date ? 0 : t.minute,
+                             t.is_date ? 0 : t.second));
+}
+
+// The start of a rule moved on by whole periods (its frequency times its
+// interval) to two periods or more before `target`: from there the rule
+// gives what it gives from its own start, in step (an every-second-hour
+// rule from 11:00 stays on odd hours), and reaches `target` in a few
+// steps. Nothing when the rule has a count (what is left of it is known
+// only from the start), is not that far in, or falls on a day that the
+// month or year it would move to lacks.
+std::optional<icaltimetype> MovedStart(const icaltimetype& start, const icalrecurrencetype& rule, FILETIME target) {
+    if (rule.count != 0) return std::nullopt;
+    icaltimetype near = InZoneOf(target, start);
+    if (icaltime_is_null_time(near)) return std::nullopt;
+    long long interval = rule.interval > 0 ? rule.interval : 1;
+    long long unit = 0;
+    switch (rule.freq) {
+        case ICAL_SECONDLY_RECURRENCE: unit = 1; break;
+        case ICAL_MINUTELY_RECURRENCE: unit = 60; break;
+        case ICAL_HOURLY_RECURRENCE: unit = 3600; break;
+        case ICAL_DAILY_RECURRENCE: unit = 86400; break;
+        case ICAL_WEEKLY_RECURRENCE: unit = 7 * 86400; break;
+        case ICAL_MONTHLY_RECURRENCE:
+        case ICAL_YEARLY_RECURRENCE: break;
+        default: return std::nullopt;
+    }
+    icaltimetype moved = start;
+    if (unit > 0) {
+        long long period = unit * interval;
+        if (start.is_date && period % 86400 != 0) return std::nullopt;
+        auto from = WrittenTime(start), to = WrittenTime(near);
+        if (!from || !to || *to <= *from) return std::nullopt;
+        long long periods = static_cast<long long>((*to - *from) / 10000000ULL) / period - 2;
+        if (periods <= 0) return std::nullopt;
+        long long seconds = periods * period;
+        icaltime_adjust(&moved, static_cast<int>(seconds / 86400), 0, 0, static_cast<int>(seconds % 86400));
+        return moved;
+    }
+    long long months = (rule.freq == ICAL_MONTHLY_RECURRENCE ? 1 : 12) * interval;
+    long long from = start.year * 12LL + (start.month - 1), to = near.year * 12LL + (near.month - 1);
+    for (long long periods = (to - from) / months - 2; periods > 0; --periods) {
+        long long at = from + periods * months;
+        int year = static_cast<int>(at / 12), month = static_cast<int>(at % 12) + 1;
+        if (start.day <= icaltime_days_in_month(month, year)) {
+            moved.year = year;
+            moved.month = month;
+            return moved;
+        }
+    }
+    return std::nullopt;
+}
+
+// Offers the rule's occurrences from `from` on, up to the first one in
+// progress or to come or the rule's end; false when the event's or the
+// calendar's steps ran out before. A moved start is no occurrence of its
+// own (libical may give the start it is handed where the rule does not
+// fall): the event's start is, and it was offered already.
+bool WalkRule(const icalrecurrencetype& rule, const icaltimetype& from, bool moved, FILETIME length,
+              const Exclusions& excluded, Choice* choice, int* offered, int* budget) {
+    icalrecur_iterator* it = icalrecur_iterator_new(rule, from);
+    if (!it) {
+        icalerror_clear_errno();
+        return true;
+    }
+    bool ended = false;
+    for (int steps = 0; steps < kStepsPerEvent && *budget > 0; ++steps) {
+        --*budget;
+        icaltimetype next = icalrecur_iterator_next(it);
+        if (icaltime_is_null_time(next)) {
+            ended = true;
+            break;
+        }
+        if (moved && icaltime_compare(next, from) == 0) continue;
+        auto start = LocalFileTime(next);
+        if (!start || excluded.Has(*start)) continue;
+        choice->Offer({*start, length});
+        ++*offered;
+        if (*start + length > choice->now) {
+            ended = true;
+            break;
+        }
+    }
+    icalrecur_iterator_free(it);
+    icalerror_clear_errno();
+    return ended;
 }
 
 void CollectEvents(icalcomponent* calendar, std::vector<icalcomponent_impl*>* events) {
@@ -206,21 +390,26 @@ std::unique_ptr<DeviceCalendar> DeviceCalendar::FromText(const std::string& text
     }
     // libical takes what it can of a file that is cut short; a calendar
     // that does not end is not taken at all.
-    if (!EqualsIgnoringCase(LastLine(text), "END:VCALENDAR")) {
+    std::size_t end = CalendarEnd(text);
+    if (end == std::string::npos) {
         *error = "the calendar does not end with END:VCALENDAR (not iCalendar, or cut short)";
         return nullptr;
     }
+    std::string ended;
+    if (!IsBlank(text.substr(end))) ended = text.substr(0, end);
+    const std::string& calendarText = ended.empty() ? text : ended;
     // What this model keeps per event is made before the parse, so that the
     // parsed tree lies above it and goes back to the system in one piece
     // when the calendar is closed.
     std::size_t expected = 0;
-    for (std::size_t at = text.find("BEGIN:VEVENT"); at != std::string::npos; at = text.find("BEGIN:VEVENT", at + 12)) {
+    for (std::size_t at = calendarText.find("BEGIN:VEVENT"); at != std::string::npos;
+         at = calendarText.find("BEGIN:VEVENT", at + 12)) {
         ++expected;
     }
     calendar->events_.reserve(expected);
     calendar->facts_.reserve(expected);
     calendar->categories_.reserve(expected * 2);
-    icalcomponent* root = icalparser_parse_string(text.c_str());
+    icalcomponent* root = icalparser_parse_string(calendarText.c_str());
     icalerror_clear_errno();
     if (!root) {
         *error = "the calendar is not iCalendar";
@@ -268,44 +457,54 @@ std::optional<AppointmentTimes> DeviceCalendar::TimesAt(int item, FILETIME now) 
     const Facts& facts = FactsOf(item);
     auto master = MasterTimes(event, facts);
     if (!master) return std::nullopt;
-    FILETIME start = master->startTime;
 
-    icalproperty* rule = facts.rule;
-    if (rule && start + master->length <= now) {
-        icalrecurrencetype recurrence = icalproperty_get_rrule(rule);
-        if (icalrecur_iterator* it = icalrecur_iterator_new(recurrence, master->start)) {
-            // Without a count the rule can be entered near now rather than
-            // walked from its first occurrence. (libical enters rules of
-            // seconds and minutes at a wrong time: those are walked.)
-            bool enterable = recurrence.count == 0 && recurrence.freq != ICAL_SECONDLY_RECURRENCE &&
-                             recurrence.freq != ICAL_MINUTELY_RECURRENCE;
-            FILETIME lead = master->length + (recurrence.freq == ICAL_HOURLY_RECURRENCE ? platform::kFileTimeDay / 12
-                                                                                      : 2 * platform::kFileTimeDay);
-            if (enterable && now > start + lead) {
-                icaltimetype near = InZoneOf(now - lead, master->start);
-                if (!icaltime_is_null_time(near)) icalrecur_iterator_set_start(it, near);
-            }
-            std::set<FILETIME> excluded = ExcludedStarts(event);
-            if (const char* uid = icalcomponent_get_uid(event)) {
-                for (FILETIME replaced : Replaced(uid)) excluded.insert(replaced);
-            }
-            int steps = 0;
-            for (;;) {
-                if (steps++ >= kStepsPerEvent || budget_ <= 0) break;
-                --budget_;
-                icaltimetype next = icalrecur_iterator_next(it);
-                if (icaltime_is_null_time(next)) break;
-                auto occurrence = LocalFileTime(next);
-                if (!occurrence || excluded.count(*occurrence)) continue;
-                start = *occurrence;
-                if (start + master->length > now) break;
-            }
-            icalrecur_iterator_free(it);
+    Exclusions excluded;
+    excluded.allDay = master->start.is_date;
+    if (facts.exdates) {
+        for (icalproperty* p : PropertiesOf(event, ICAL_EXDATE_PROPERTY)) {
+            excluded.Add(icalproperty_get_datetime_with_component(p, event));
         }
-        icalerror_clear_errno();
     }
-    auto startFields = ToSystemTime(start);
-    auto endFields = ToSystemTime(start + master->length);
+    // An event that replaces an occurrence is an appointment of its own.
+    if ((facts.rule || facts.rdates) && !facts.recurrenceId && facts.uid) {
+        for (int other : Replaced(facts.uid)) {
+            excluded.Add(icalproperty_get_datetime_with_component(FactsOf(other).recurrenceId,
+                                                                  Component(events_[other])));
+        }
+    }
+    Choice choice;
+    choice.now = now;
+    // The start is an occurrence, whether or not the rule falls on it.
+    if (!excluded.Has(master->startTime)) choice.Offer({master->startTime, master->length});
+    if (facts.rdates) OfferRdates(event, master->length, excluded, &choice);
+    // None of the rule's occurrences starts before the event's start.
+    if (facts.rule && !(choice.next && choice.next->start <= master->startTime)) {
+        icalrecurrencetype rule = icalproperty_get_rrule(facts.rule);
+        // An occurrence still of interest starts after `target`.
+        FILETIME target = now > master->length ? now - master->length : 0;
+        if (!icaltime_is_null_time(rule.until)) {
+            if (auto until = LocalFileTime(rule.until)) {
+                target = std::min(target, *until + (rule.until.is_date ? platform::kFileTimeDay : 0));
+            }
+        }
+        auto moved = MovedStart(master->start, rule, target);
+        int offered = 0;
+        bool walked = WalkRule(rule, moved ? *moved : master->start, moved.has_value(), master->length, excluded,
+                               &choice, &offered, &budget_);
+        // A rule that ended before the moved start had its last occurrence
+        // earlier: walk it from its start. (Without an end, a rule that
+        // gives nothing from there gave nothing before either.)
+        if (walked && moved && offered == 0 && !icaltime_is_null_time(rule.until)) {
+            walked = WalkRule(rule, master->start, false, master->length, excluded, &choice, &offered, &budget_);
+        }
+        // A rule that the steps did not take far enough has no occurrence
+        // that can be told.
+        if (!walked) return std::nullopt;
+    }
+    const std::optional<Occurrence>& served = choice.next ? choice.next : choice.last;
+    if (!served) return std::nullopt;  // every occurrence taken out
+    auto startFields = ToSystemTime(served->start);
+    auto endFields = ToSystemTime(served->start + served->length);
     if (!startFields || !endFields) return std::nullopt;
     return AppointmentTimes{*startFields, *endFields};
 }
@@ -327,6 +526,11 @@ const DeviceCalendar::Facts& DeviceCalendar::FactsOf(int item) const {
             case ICAL_DTEND_PROPERTY: if (!facts.end) facts.end = p; break;
             case ICAL_DURATION_PROPERTY: if (!facts.duration) facts.duration = p; break;
             case ICAL_RRULE_PROPERTY: if (!facts.rule) facts.rule = p; break;
+            case ICAL_RDATE_PROPERTY: facts.rdates = true; break;
+            case ICAL_EXDATE_PROPERTY: facts.exdates = true; break;
+            case ICAL_RECURRENCEID_PROPERTY: if (!facts.recurrenceId) facts.recurrenceId = p; break;
+            case ICAL_UID_PROPERTY: if (!facts.uid) facts.uid = icalproperty_get_uid(p); break;
+            case ICAL_STATUS_PROPERTY: facts.cancelled = icalproperty_get_status(p) == ICAL_STATUS_CANCELLED; break;
             case ICAL_ATTENDEE_PROPERTY:
             case ICAL_ORGANIZER_PROPERTY: facts.meeting = true; break;
             case ICAL_CATEGORIES_PROPERTY: categories_.push_back(p); break;
@@ -344,24 +548,24 @@ const DeviceCalendar::Facts& DeviceCalendar::FactsOf(int item) const {
         }
     }
     facts.categoryCount = categories_.size() - facts.firstCategory;
-    // Opaque is what an event is unless it says otherwise.
-    facts.busyStatus = busyStatus >= 0 ? busyStatus : transparency >= 0 ? transparency : platform::olBusy;
+    // Opaque is what an event is unless it says otherwise; a cancelled one
+    // is free, as the platform keeps a cancelled meeting.
+    facts.busyStatus = facts.cancelled           ? platform::olFree
+                       : busyStatus >= 0         ? busyStatus
+                       : transparency >= 0       ? transparency
+                                                 : platform::olBusy;
     return facts;
 }
 
-const std::vector<FILETIME>& DeviceCalendar::Replaced(const char* uid) {
+const std::vector<int>& DeviceCalendar::Replaced(const char* uid) {
     if (!replaced_) {
         replaced_.emplace();
-        for (icalcomponent_impl* event : events_) {
-            icalproperty* id = icalcomponent_get_first_property(Component(event), ICAL_RECURRENCEID_PROPERTY);
-            const char* eventUid = id ? icalcomponent_get_uid(Component(event)) : nullptr;
-            if (!eventUid) continue;
-            if (auto start = LocalFileTime(icalproperty_get_datetime_with_component(id, Component(event)))) {
-                (*replaced_)[eventUid].push_back(*start);
-            }
+        for (int item = 0; item < Count(); ++item) {
+            const Facts& facts = FactsOf(item);
+            if (facts.recurrenceId && facts.uid) (*replaced_)[facts.uid].push_back(item);
         }
     }
-    static const std::vector<FILETIME> kNone;
+    static const std::vector<int> kNone;
     auto found = replaced_->find(uid);
     return found == replaced_->end() ? kNone : found->second;
 }
@@ -373,7 +577,9 @@ long DeviceCalendar::BusyStatus(int item) const {
 
 long DeviceCalendar::MeetingStatus(int item) const {
     if (item < 0 || item >= Count()) return platform::olNonMeeting;
-    return FactsOf(item).meeting ? platform::olMeeting : platform::olNonMeeting;
+    const Facts& facts = FactsOf(item);
+    if (facts.cancelled) return platform::olMeetingCanceled;
+    return facts.meeting ? platform::olMeeting : platform::olNonMeeting;
 }
 
 std::string DeviceCalendar::Categories(int item) const {
@@ -382,18 +588,11 @@ std::string DeviceCalendar::Categories(int item) const {
     std::string joined;
     for (std::size_t i = 0; i < facts.categoryCount; ++i) {
         const char* value = icalproperty_get_categories(categories_[facts.firstCategory + i]);
-        if (!value) continue;
-        // One property may list several, separated by commas.
-        for (const char* from = value;;) {
-            const char* comma = std::strchr(from, ',');
-            std::size_t length = comma ? static_cast<std::size_t>(comma - from) : std::strlen(from);
-            if (length > 0) {
-                if (!joined.empty()) joined += ", ";
-                joined.append(from, length);
-            }
-            if (!comma) break;
-            from = comma + 1;
-        }
+        // libical gives each of a property's categories a property of its
+        // own, unescaped: a comma left in one is part of its name.
+        if (!value || !*value) continue;
+        if (!joined.empty()) joined += ", ";
+        joined += value;
     }
     return joined;
 }

@@ -4,9 +4,15 @@
 // times are taken as they stand, zoned and UTC times are converted, all-day
 // dates start at local midnight.
 //
-// A recurring event stands for its occurrence that is in progress or next to
-// come; looking for it is bounded, and an event whose search runs out (or
-// whose rule has ended) stands for the last occurrence looked at.
+// A recurring event (RRULE, RDATE) stands for its occurrence that is in
+// progress or next to come, else for its last one; occurrences taken out by
+// an EXDATE or replaced by an event of their own (the same UID with a
+// RECURRENCE-ID), the first one too, are not served. Looking for it is
+// bounded: a rule without a count is entered a few periods before the moment
+// asked about, in step with its start; one with a count is walked from its
+// start, and one too long to walk so (or a series with every occurrence
+// taken out) has no times. A cancelled event (STATUS:CANCELLED) is a
+// cancelled meeting and free.
 #pragma once
 
 #include <map>
@@ -46,7 +52,8 @@ public:
     // 2 busy (opaque, or marked busy), 0 free (transparent), 1 tentative,
     // 3 out of office.
     long BusyStatus(int item) const;
-    // 1 for an event with attendees or an organizer, else 0.
+    // 5 for a cancelled event, else 1 for one with attendees or an
+    // organizer, else 0.
     long MeetingStatus(int item) const;
     // The event's categories joined by ", ".
     std::string Categories(int item) const;
@@ -72,6 +79,11 @@ public:
         icalproperty_impl* end = nullptr;
         icalproperty_impl* duration = nullptr;
         icalproperty_impl* rule = nullptr;
+        icalproperty_impl* recurrenceId = nullptr;
+        const char* uid = nullptr;
+        bool rdates = false;
+        bool exdates = false;
+        bool cancelled = false;
         std::size_t firstCategory = 0;  // in categories_
         std::size_t categoryCount = 0;
         // The last answer of Times, for the `now` it was given.
@@ -83,15 +95,15 @@ public:
 private:
     DeviceCalendar() = default;
     const Facts& FactsOf(int item) const;
-    // Starts of occurrences that an event of their own replaces (the same
-    // UID with a RECURRENCE-ID), by UID; gathered when first needed.
-    const std::vector<platform::FILETIME>& Replaced(const char* uid);
+    // The events that replace an occurrence (those with a RECURRENCE-ID),
+    // by UID; gathered when first needed.
+    const std::vector<int>& Replaced(const char* uid);
 
     icalcomponent_impl* root_ = nullptr;
     std::vector<icalcomponent_impl*> events_;
     mutable std::vector<Facts> facts_;
     mutable std::vector<icalproperty_impl*> categories_;
-    std::optional<std::map<std::string, std::vector<platform::FILETIME>>> replaced_;
+    std::optional<std::map<std::string, std::vector<int>>> replaced_;
     int budget_ = 0;  // recurrence steps left for this calendar
 };
 

@@ -53,6 +53,22 @@ int Add(Device& device, const CliArgs& args) {
     return 0;
 }
 
+// A text of the calendar on one field of a line: a backslash, tab, line
+// feed or carriage return is written as \\, \t, \n, \r.
+std::string OnOneLine(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+            case '\\': escaped += "\\\\"; break;
+            case '\t': escaped += "\\t"; break;
+            case '\n': escaped += "\\n"; break;
+            case '\r': escaped += "\\r"; break;
+            default: escaped += c; break;
+        }
+    }
+    return escaped;
+}
+
 int List(Device& device) {
     auto calendar = OpenCalendar(device);
     platform::SYSTEMTIME now = DeviceLocalTime(device);
@@ -64,7 +80,8 @@ int List(Device& device) {
         std::printf("%d\t%s\t%s\t%ld\t%ld\t%s\t%s\n", i + 1,
                     times ? FormatDeviceTime(times->start).c_str() : "-",
                     times ? FormatDeviceTime(times->end).c_str() : "-", calendar->BusyStatus(i),
-                    calendar->MeetingStatus(i), calendar->Categories(i).c_str(), calendar->Summary(i).c_str());
+                    calendar->MeetingStatus(i), OnOneLine(calendar->Categories(i)).c_str(),
+                    OnOneLine(calendar->Summary(i)).c_str());
     }
     return 0;
 }
@@ -99,10 +116,15 @@ TRILUNE_CLI_COMMAND(Calendar, "calendar", 47, R"(  calendar add START END [--sum
                            N<TAB>START<TAB>END<TAB>BUSY<TAB>MEETING<TAB>
                            CATEGORIES<TAB>SUMMARY (times in local time, a
                            recurring event at its occurrence in progress or
-                           next to come, "-" for an event without a start;
-                           BUSY 0 free, 1 tentative, 2 busy, 3 out of office;
-                           MEETING 1 with attendees or an organizer; the
-                           categories joined by ", ")
+                           next to come, else its last; "-" for an event
+                           without a start, a series whose every occurrence
+                           is taken out, or one with a count too long to
+                           walk to now; BUSY 0 free, 1 tentative, 2 busy,
+                           3 out of office; MEETING 1 with attendees or an
+                           organizer, 5 cancelled (then BUSY is 0); the
+                           categories joined by ", "; in categories and
+                           summary a backslash, tab, line feed and carriage
+                           return are written \\, \t, \n, \r)
   calendar clear           remove the calendar (an empty calendar)
         Any .ics file from a calendar program can be copied to DIR/calendar.ics.
 )", Calendar);

@@ -1,0 +1,271 @@
+// The device's calendar model over calendar.ics, as calendar programs and
+// servers write it: which occurrence a recurring event stands for at a given
+// moment, what a cancelled event and its categories say, which texts are
+// taken as a calendar, and `calendar list` keeping one appointment a line.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+
+#include "device/calendar/device_calendar.h"
+#include "device/clock/device_clock.h"
+#include "platform/calendar.h"
+#include "test_device.h"
+
+namespace {
+
+// The host's time zone, which is the device's, for as long as this lives.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        const char* old = std::getenv("TZ");
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZone() {
+        if (had_) setenv("TZ", old_.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
+// A calendar of the given VEVENT bodies, one event each.
+std::string Ics(std::initializer_list<std::string> events) {
+    std::string text = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//model test//EN\n";
+    for (const std::string& body : events) text += "BEGIN:VEVENT\n" + body + "END:VEVENT\n";
+    return text + "END:VCALENDAR\n";
+}
+
+std::unique_ptr<DeviceCalendar> Read(const std::string& text) {
+    std::string error;
+    auto calendar = DeviceCalendar::FromText(text, &error);
+    EXPECT_TRUE(calendar) << error;
+    return calendar;
+}
+
+// "START - END" of the occurrence the item stands for at `now`, "-" for none.
+std::string Served(DeviceCalendar& calendar, int item, const char* now) {
+    auto at = ParseDeviceTime(now);
+    auto times = calendar.Times(item, *ToFileTime(*at));
+    return times ? FormatDeviceTime(times->start) + " - " + FormatDeviceTime(times->end) : "-";
+}
+
+struct ServedCase {
+    const char* name;
+    const char* zone;
+    std::string calendar;
+    int item;
+    const char* now;
+    const char* expected;
+};
+
+void ExpectServed(const std::vector<ServedCase>& cases) {
+    for (const ServedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimeZone zone(c.zone);
+        auto calendar = Read(c.calendar);
+        ASSERT_TRUE(calendar);
+        EXPECT_EQ(Served(*calendar, c.item, c.now), c.expected);
+    }
+}
+
+}  // namespace
+
+TEST(CalendarModel, RulesStartedLongAgoServeTheOccurrenceOfTheMoment) {
+    ExpectServed({
+        {"every minute since weeks", "UTC",
+         Ics({"UID:m\nDTSTART:20261101T000000\nDTEND:20261101T000100\nRRULE:FREQ=MINUTELY\n"}), 0,
+         "2026-12-14 09:00:00", "2026-12-14 09:00:00 - 2026-12-14 09:01:00"},
+        {"every minute since weeks, a moment", "UTC", Ics({"UID:m\nDTSTART:20261101T000000\nRRULE:FREQ=MINUTELY\n"}),
+         0, "2026-12-14 09:00:00", "2026-12-14 09:01:00 - 2026-12-14 09:01:00"},
+        {"every 7 seconds, in step", "UTC", Ics({"UID:s\nDTSTART:20261101T000000\nRRULE:FREQ=SECONDLY;INTERVAL=7\n"}),
+         0, "2026-12-14 09:00:00", "2026-12-14 09:00:04 - 2026-12-14 09:00:04"},
+        {"every 7 minutes, in step", "UTC",
+         Ics({"UID:m\nDTSTART:20261101T000000\nDTEND:20261101T000500\nRRULE:FREQ=MINUTELY;INTERVAL=7\n"}), 0,
+         "2026-12-14 09:00:00", "2026-12-14 09:01:00 - 2026-12-14 09:06:00"},
+        {"every minute of nine o'clock", "UTC",
+         Ics({"UID:m\nDTSTART:20261101T000000\nDTEND:20261101T000100\nRRULE:FREQ=MINUTELY;BYHOUR=9\n"}), 0,
+         "2026-12-14 12:00:00", "2026-12-15 09:00:00 - 2026-12-15 09:01:00"},
+        {"every 7th hour from 11:00, in step", "UTC",
+         Ics({"UID:h\nDTSTART:20261201T110000\nDTEND:20261201T120000\nRRULE:FREQ=HOURLY;INTERVAL=7\n"}), 0,
+         "2026-12-14 09:00:00", "2026-12-14 14:00:00 - 2026-12-14 15:00:00"},
+        {"every 2nd hour from 11:00 today, before it", "UTC",
+         Ics({"UID:h\nDTSTART:20261214T110000\nDTEND:20261214T113000\nRRULE:FREQ=HOURLY;INTERVAL=2\n"}), 0,
+         "2026-12-14 09:00:00", "2026-12-14 11:00:00 - 2026-12-14 11:30:00"},
+        {"every 2nd hour from 11:00 today, after it", "UTC",
+         Ics({"UID:h\nDTSTART:20261214T110000\nDTEND:20261214T113000\nRRULE:FREQ=HOURLY;INTERVAL=2\n"}), 0,
+         "2026-12-14 12:00:00", "2026-12-14 13:00:00 - 2026-12-14 13:30:00"},
+        // New York's odd hours are Berlin's even ones in December.
+        {"every 2nd hour in another zone", "Europe/Berlin",
+         Ics({"UID:h\nDTSTART;TZID=America/New_York:20261101T110000\nDTEND;TZID=America/New_York:20261101T113000\n"
+              "RRULE:FREQ=HOURLY;INTERVAL=2\n"}),
+         0, "2026-12-14 16:00:00", "2026-12-14 17:00:00 - 2026-12-14 17:30:00"},
+        {"every 3rd day since years", "UTC",
+         Ics({"UID:d\nDTSTART:20200101T100000\nDTEND:20200101T110000\nRRULE:FREQ=DAILY;INTERVAL=3\n"}), 0,
+         "2026-12-14 09:00:00", "2026-12-16 10:00:00 - 2026-12-16 11:00:00"},
+        {"every other Monday and Wednesday", "UTC",
+         Ics({"UID:w\nDTSTART:20250106T100000\nDTEND:20250106T110000\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE\n"}),
+         0, "2026-12-14 09:00:00", "2026-12-21 10:00:00 - 2026-12-21 11:00:00"},
+        {"monthly on the 31st", "UTC", Ics({"UID:mo\nDTSTART:20200131T100000\nRRULE:FREQ=MONTHLY\n"}), 0,
+         "2026-11-14 09:00:00", "2026-12-31 10:00:00 - 2026-12-31 10:00:00"},
+        {"yearly on the 29th of February", "UTC", Ics({"UID:y\nDTSTART:20000229T100000\nRRULE:FREQ=YEARLY\n"}), 0,
+         "2026-12-14 09:00:00", "2028-02-29 10:00:00 - 2028-02-29 10:00:00"},
+        {"until passed: its last", "UTC",
+         Ics({"UID:u\nDTSTART:20261101T000000\nDTEND:20261101T000100\nRRULE:FREQ=MINUTELY;UNTIL=20261214T083000\n"}), 0,
+         "2026-12-14 09:00:00", "2026-12-14 08:30:00 - 2026-12-14 08:31:00"},
+        {"until passed long after the last", "UTC",
+         Ics({"UID:u\nDTSTART:20200110T100000\nRRULE:FREQ=DAILY;BYMONTH=1;UNTIL=20261201T000000\n"}), 0,
+         "2026-12-14 09:00:00", "2026-01-31 10:00:00 - 2026-01-31 10:00:00"},
+        {"count ended: its last", "UTC",
+         Ics({"UID:c\nDTSTART:20261214T080000\nDTEND:20261214T080100\nRRULE:FREQ=MINUTELY;COUNT=30\n"}), 0,
+         "2026-12-14 09:00:00", "2026-12-14 08:29:00 - 2026-12-14 08:30:00"},
+        {"count still running", "UTC",
+         Ics({"UID:c\nDTSTART:20261201T100000\nDTEND:20261201T110000\nRRULE:FREQ=DAILY;COUNT=30\n"}), 0,
+         "2026-12-14 12:00:00", "2026-12-15 10:00:00 - 2026-12-15 11:00:00"},
+        // Weeks of minutes are more steps than a count is walked: no stale
+        // occurrence stands for it.
+        {"count too long to walk to now", "UTC",
+         Ics({"UID:c\nDTSTART:20261101T000000\nDTEND:20261101T000100\nRRULE:FREQ=MINUTELY;COUNT=100000\n"}), 0,
+         "2026-12-14 09:00:00", "-"},
+    });
+}
+
+TEST(CalendarModel, TakenOutFirstOccurrenceIsNotServed) {
+    const std::string weekly = "UID:weekly\nDTSTART:20261214T100000\nDTEND:20261214T110000\nRRULE:FREQ=WEEKLY\n";
+    const std::string moved = "UID:weekly\nRECURRENCE-ID:20261214T100000\nDTSTART:20261215T150000\n"
+                              "DTEND:20261215T160000\n";
+    const std::string zoned = "UID:ny\nDTSTART;TZID=America/New_York:20261214T100000\n"
+                              "DTEND;TZID=America/New_York:20261214T110000\nRRULE:FREQ=WEEKLY\n";
+    ExpectServed({
+        {"deleted, still ahead", "UTC", Ics({weekly + "EXDATE:20261214T100000\n"}), 0, "2026-12-14 09:00:00",
+         "2026-12-21 10:00:00 - 2026-12-21 11:00:00"},
+        {"deleted, in its hour", "UTC", Ics({weekly + "EXDATE:20261214T100000\n"}), 0, "2026-12-14 10:30:00",
+         "2026-12-21 10:00:00 - 2026-12-21 11:00:00"},
+        {"deleted in the series' zone", "Europe/Berlin",
+         Ics({zoned + "EXDATE;TZID=America/New_York:20261214T100000\n"}), 0, "2026-12-14 15:00:00",
+         "2026-12-21 16:00:00 - 2026-12-21 17:00:00"},
+        {"moved, still ahead", "UTC", Ics({weekly, moved}), 0, "2026-12-14 09:00:00",
+         "2026-12-21 10:00:00 - 2026-12-21 11:00:00"},
+        {"moved, in its hour", "UTC", Ics({weekly, moved}), 0, "2026-12-14 10:30:00",
+         "2026-12-21 10:00:00 - 2026-12-21 11:00:00"},
+        {"the moved one at its new time", "UTC", Ics({weekly, moved}), 1, "2026-12-14 09:00:00",
+         "2026-12-15 15:00:00 - 2026-12-15 16:00:00"},
+        {"every occurrence deleted", "UTC",
+         Ics({"UID:once\nDTSTART:20261214T100000\nRRULE:FREQ=DAILY;COUNT=2\nEXDATE:20261214T100000,20261215T100000\n"}),
+         0, "2026-12-14 09:00:00", "-"},
+    });
+}
+
+TEST(CalendarModel, ReplacedDayOfAnAllDaySeriesMatchesInEveryZone) {
+    // A server writes the replaced and the deleted day as midnight in its
+    // own zone.
+    std::string calendar = Ics({"UID:allday\nDTSTART;VALUE=DATE:20261207\nDTEND;VALUE=DATE:20261208\n"
+                                "RRULE:FREQ=WEEKLY\nEXDATE;TZID=Europe/Berlin:20261221T000000\n",
+                                "UID:allday\nRECURRENCE-ID;TZID=Europe/Berlin:20261214T000000\n"
+                                "DTSTART;VALUE=DATE:20261215\nDTEND;VALUE=DATE:20261216\n"});
+    for (const char* zone : {"UTC", "America/New_York", "Europe/Berlin", "Asia/Tokyo", "Pacific/Auckland"}) {
+        ExpectServed({
+            {zone, zone, calendar, 0, "2026-12-13 12:00:00", "2026-12-28 00:00:00 - 2026-12-29 00:00:00"},
+            {zone, zone, calendar, 1, "2026-12-13 12:00:00", "2026-12-15 00:00:00 - 2026-12-16 00:00:00"},
+        });
+    }
+}
+
+TEST(CalendarModel, RdateOccurrencesAreServed) {
+    const std::string single = "UID:r\nDTSTART:20261201T100000\nDTEND:20261201T110000\n";
+    const std::string mondays = "UID:r\nDTSTART:20261207T100000\nDTEND:20261207T110000\nRRULE:FREQ=WEEKLY\n";
+    ExpectServed({
+        {"the next one", "UTC", Ics({single + "RDATE:20261215T100000,20261220T100000\n"}), 0, "2026-12-14 12:00:00",
+         "2026-12-15 10:00:00 - 2026-12-15 11:00:00"},
+        {"after all: the last", "UTC", Ics({single + "RDATE:20261215T100000,20261220T100000\n"}), 0,
+         "2026-12-21 12:00:00", "2026-12-20 10:00:00 - 2026-12-20 11:00:00"},
+        {"before the rule's next", "UTC", Ics({mondays + "RDATE:20261216T140000\n"}), 0, "2026-12-14 12:00:00",
+         "2026-12-16 14:00:00 - 2026-12-16 15:00:00"},
+        {"the rule's next before it", "UTC", Ics({mondays + "RDATE:20261223T140000\n"}), 0, "2026-12-14 12:00:00",
+         "2026-12-21 10:00:00 - 2026-12-21 11:00:00"},
+        {"a period, of its own length", "UTC", Ics({single + "RDATE;VALUE=PERIOD:20261215T140000/PT30M\n"}), 0,
+         "2026-12-14 12:00:00", "2026-12-15 14:00:00 - 2026-12-15 14:30:00"},
+        {"in a named zone", "UTC", Ics({single + "RDATE;TZID=America/New_York:20261215T090000\n"}), 0,
+         "2026-12-14 12:00:00", "2026-12-15 14:00:00 - 2026-12-15 15:00:00"},
+        {"deleted", "UTC", Ics({single + "RDATE:20261215T100000\nEXDATE:20261215T100000\n"}), 0,
+         "2026-12-14 12:00:00", "2026-12-01 10:00:00 - 2026-12-01 11:00:00"},
+    });
+}
+
+TEST(CalendarModel, CancelledEventIsAFreeCancelledMeeting) {
+    const std::string meeting = "DTSTART:20261214T100000\nDTEND:20261214T110000\nORGANIZER:mailto:boss@example.org\n"
+                                "TRANSP:OPAQUE\nX-MICROSOFT-CDO-BUSYSTATUS:BUSY\n";
+    auto calendar = Read(Ics({"UID:a\n" + meeting + "STATUS:CANCELLED\n", "UID:b\n" + meeting + "STATUS:CONFIRMED\n",
+                              "UID:c\nDTSTART:20261214T100000\nSTATUS:CANCELLED\n"}));
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->MeetingStatus(0), platform::olMeetingCanceled);
+    EXPECT_EQ(calendar->BusyStatus(0), platform::olFree);
+    EXPECT_EQ(calendar->MeetingStatus(1), platform::olMeeting);
+    EXPECT_EQ(calendar->BusyStatus(1), platform::olBusy);
+    EXPECT_EQ(calendar->MeetingStatus(2), platform::olMeetingCanceled);
+    EXPECT_EQ(calendar->BusyStatus(2), platform::olFree);
+}
+
+TEST(CalendarModel, TextAfterTheCalendarsEnd) {
+    const std::string calendar = Ics({"UID:a\nDTSTART:20261214T100000\nSUMMARY:Plan\n"});
+    struct Case {
+        const char* name;
+        std::string text;
+        bool taken;
+    } cases[] = {
+        {"a line after it", calendar + "X-WRITTEN-BY:some program\n", true},
+        {"lines and blanks after it", calendar + "\n  \nsomething\r\n\r\n", true},
+        {"in other case", "begin:vcalendar\nversion:2.0\nbegin:vevent\nuid:a\ndtstart:20261214T100000\n"
+                          "summary:Plan\nend:vevent\nend:vcalendar\ntrailer\n", true},
+        {"another calendar, cut short", calendar + "BEGIN:VCALENDAR\nVERSION:2.0\n", false},
+        {"no end at all", calendar.substr(0, calendar.size() - 14), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto read = DeviceCalendar::FromText(c.text, &error);
+        ASSERT_EQ(read != nullptr, c.taken) << error;
+        if (c.taken) {
+            ASSERT_EQ(read->Count(), 1);
+            EXPECT_EQ(read->Summary(0), "Plan");
+        } else {
+            EXPECT_NE(error.find("cut short"), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(CalendarModel, EscapedCommaStaysInItsCategory) {
+    auto calendar = Read(Ics({"UID:a\nDTSTART:20261214T100000\nCATEGORIES:Work\\, Home,Travel\nCATEGORIES:Errands\n"}));
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->Categories(0), "Work, Home, Travel, Errands");
+    // Written back with one more event, it is still one category.
+    DeviceCalendar::NewEvent added;
+    added.start = *ParseDeviceTime("2026-12-15 10:00");
+    added.end = *ParseDeviceTime("2026-12-15 11:00");
+    std::string written = calendar->WithEvent(added);
+    EXPECT_NE(written.find("Work\\, Home"), std::string::npos) << written;
+    auto reread = Read(written);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->Categories(0), "Work, Home, Travel, Errands");
+}
+
+TEST(DeviceCli, CalendarListKeepsOneAppointmentALine) {
+    TestDevice device;
+    ASSERT_EQ(device.Cli({"clock", "set", "2026-12-14 09:00"}), 0);
+    std::ofstream(device.Folder() + "/calendar.ics", std::ios::binary)
+        << Ics({"UID:a\nDTSTART:20261214T100000\nDTEND:20261214T110000\nCATEGORIES:Two\\nLines,Back\\\\slash\n"
+                "SUMMARY:Plan\\nfor\ttoday\\, C:\\\\temp\n"});
+    std::string out;
+    ASSERT_EQ(device.Cli({"calendar", "list"}, &out), 0);
+    EXPECT_EQ(out, "1\t2026-12-14 10:00:00\t2026-12-14 11:00:00\t2\t0\tTwo\\nLines, Back\\\\slash\t"
+                   "Plan\\nfor\\ttoday, C:\\\\temp\n");
+}
