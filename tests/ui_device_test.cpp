@@ -12,6 +12,7 @@
 #include "device/files/device_files.h"
 #include "device/resources/resource_image.h"
 #include "device/ui/dialog_render.h"
+#include "options/dialog_layout.h"
 #include "test_device.h"
 
 using namespace platform;
@@ -174,7 +175,7 @@ TEST_F(UiDevice, RenderShowsATemplateInTheChosenOrientation) {
 }
 
 TEST_F(UiDevice, RenderReLaysOutADialogOfASetPerLanguageAndOrientation) {
-    DialogTemplateSet fixture{100, 101, 102, 102, 100, 101, 100, 101};
+    TableDialog fixture{DIALOG_SIZED_FULL_SCREEN, {100, 101, 102, 102, 100, 101, 100, 101}};
     struct Case {
         DWORD language;
         bool landscape;
@@ -187,8 +188,8 @@ TEST_F(UiDevice, RenderReLaysOutADialogOfASetPerLanguageAndOrientation) {
     for (const Case& c : cases) {
         RenderRequest request;
         request.resources = ResourceImage::Load(TRILUNE_FIXTURE_RES);
-        request.templateNumber = 100;
-        request.set = &fixture;
+        request.dialog = fixture;
+        request.relayout = [](HWND dialog, WORD target) { RelayoutDialog(kNoModule, dialog, target); };
         request.language = c.language;
         request.landscape = c.landscape;
         request.json = files + "/r.json";
