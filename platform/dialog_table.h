@@ -31,7 +31,15 @@
 /* Flags. */
 #define DIALOG_SIZED_FULL_SCREEN 0x0001 /* the shell sizes it to the full screen */
 
-/* A dialog with one template for every language and orientation. */
+/* The templates of a row from the resource numbers of a dialog named
+ * NAME_EN, NAME_EN_LANDSCAPE, NAME_DE, ... NAME_SV_LANDSCAPE; of one with a
+ * template per language for both orientations (NAME_EN, NAME_DE, NAME_IT,
+ * NAME_SV); of one with a single template. */
+#define DIALOG_TEMPLATES(name) \
+  name##_EN, name##_EN_LANDSCAPE, name##_DE, name##_DE_LANDSCAPE, \
+  name##_IT, name##_IT_LANDSCAPE, name##_SV, name##_SV_LANDSCAPE
+#define DIALOG_TEMPLATES_PER_LANGUAGE(name) \
+  name##_EN, name##_EN, name##_DE, name##_DE, name##_IT, name##_IT, name##_SV, name##_SV
 #define DIALOG_ONE_LAYOUT(id) id, id, id, id, id, id, id, id
 
 #endif
