@@ -222,14 +222,16 @@ TRILUNE_CLI_COMMAND(Ui, "ui", 80, R"(  ui ACTION                queue an action 
   ui render PROGRAM TEMPLATE [--language N] [--landscape] [--png FILE] [--json FILE]
                            show dialog TEMPLATE of PROGRAM.res (beside the
                            device's PROGRAM.exe, else beside this tool) as a
-                           device in language N (primary language or
-                           identifier; English when not given) and in portrait,
-                           or landscape, shows it. When TEMPLATE is the
+                           device in language N shows it (primary language or
+                           identifier: 7 German, 16 Italian, 29 Swedish, any
+                           other English, the default), in portrait or, with
+                           --landscape, in landscape. When TEMPLATE is the
                            English portrait template of a dialog in the .res's
-                           dialog table, the template that table gives for the
+                           dialog table, the template the table gives for the
                            language and orientation is shown; any other
                            template as it is. The dialog fills the screen
-                           when the table says the shell sizes it so
+                           between the shell's bars when the table says the
+                           shell sizes it so
   ui gallery FOLDER        every dialog of every .res beside this tool, as its
                            dialog table groups the templates: a dialog with
                            templates per language or orientation in the four
