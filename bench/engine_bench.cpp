@@ -69,8 +69,7 @@ int main(int argc, char** argv) {
             std::u16string name = u"Bench event " + std::u16string(1, char16_t(u'A' + n));
             std::int64_t key = 0;
             registry.CreateKey(events, name, &key);
-            std::vector<std::uint8_t> text((name.size() + 1) * 2, 0);
-            std::copy_n(reinterpret_cast<const std::uint8_t*>(name.data()), name.size() * 2, text.begin());
+            std::vector<std::uint8_t> text = platform::RegistryTextBytes(name);
             registry.Set(key, u"Default", platform::REG_SZ, text.data(), text.size());
             std::uint32_t optionsWord = 9;
             registry.Set(key, u"Options", platform::REG_DWORD, reinterpret_cast<std::uint8_t*>(&optionsWord), 4);

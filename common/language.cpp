@@ -2,8 +2,10 @@
 
 #include "platform/locale.h"
 
-Language UserLanguage() {
-    switch (platform::PrimaryLanguage(platform::Locale().GetUserDefaultLangID())) {
+platform::DWORD UiLanguage() { return platform::PrimaryLanguage(platform::Locale().GetUserDefaultLangID()); }
+
+Language SelectedLanguage(platform::DWORD primaryLanguage) {
+    switch (primaryLanguage) {
         case platform::kLangGerman: return Language::German;
         case platform::kLangItalian: return Language::Italian;
         case platform::kLangSwedish: return Language::Swedish;

@@ -8,24 +8,24 @@
 
 using platform::HKEY_LOCAL_MACHINE;
 
-std::uint32_t ReadCurrentProfile() {
+ProfileNumber ReadCurrentProfile() {
     SettingsKey root(HKEY_LOCAL_MACHINE, store::kRoot);
     return root.ReadDword(store::kCurrent, NO_DEFAULT);
 }
 
-void WriteCurrentProfile(std::uint32_t profile) {
+void WriteCurrentProfile(ProfileNumber profile) {
     SettingsKey root(HKEY_LOCAL_MACHINE, store::kRoot);
     root.WriteDword(store::kCurrent, profile);
 }
 
 void RememberPrevious() {
-    std::uint32_t current = ReadCurrentProfile();
+    ProfileNumber current = ReadCurrentProfile();
     SettingsKey autoState(HKEY_LOCAL_MACHINE, store::kAutoStateKey);
     autoState.WriteDword(store::kPrevious, current);
 }
 
-void LaunchEngine(std::uint32_t profile) {
-    WString argument = ProfileName(profile);
+void LaunchEngine(ProfileNumber profile) {
+    WString argument = ProfileKeyName(profile);
     WriteCurrentProfile(profile);
     // One start applies the profile; the result is not examined.
     platform::Processes().CreateProcessW(u"TriluneAuto.exe", argument.Text());
@@ -47,14 +47,7 @@ void WritePreviousFromText(const WString& text) {
     autoState.WriteDword(store::kPrevious, DecimalFromText(text));
 }
 
-WString ProfileName(std::uint32_t profile) { return WString::Decimal(static_cast<std::int32_t>(profile)); }
-
-WString TimetableEntryPath(const WString& entry) {
-    WString path(store::kAutoSwitchKey);
-    path += u"\\";
-    path += entry.View();
-    return path;
-}
+WString ProfileKeyName(ProfileNumber profile) { return WString::Decimal(static_cast<std::int32_t>(profile)); }
 
 WString ProfileKeyPath(const WString& profile) {
     WString path(store::kRoot);

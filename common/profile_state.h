@@ -3,21 +3,21 @@
 
 #include <cstdint>
 
+#include "common/profile_number.h"
 #include "common/wstring.h"
 
-std::uint32_t ReadCurrentProfile();
-void WriteCurrentProfile(std::uint32_t profile);
+ProfileNumber ReadCurrentProfile();
+void WriteCurrentProfile(ProfileNumber profile);
 void RememberPrevious();
-void LaunchEngine(std::uint32_t profile);
+void LaunchEngine(ProfileNumber profile);
 void WriteCurrentFromText(const WString& text);
 void WritePreviousFromText(const WString& text);
 
 // The text read as a decimal number, base 10, up to the first non-digit.
 std::uint32_t DecimalFromText(const WString& text);
-// A profile's key name: its number in signed decimal, as profile numbers
-// have always travelled on command lines ("%ld").
-WString ProfileName(std::uint32_t profile);
+// The name of a profile's key: its number in signed decimal, as profile
+// numbers have always travelled on command lines ("%ld"). Not the profile's
+// Name value, which is what the user sees.
+WString ProfileKeyName(ProfileNumber profile);
 // "Software\Trilune\<profile>" for a profile's key name.
 WString ProfileKeyPath(const WString& profile);
-// "Software\Trilune\AutoSwitch\<entry>" for a timetable entry's number.
-WString TimetableEntryPath(const WString& entry);

@@ -16,10 +16,7 @@ constexpr DWORD kSubkeyNameChars = 260;
 std::u16string_view View(const char16_t* text) { return text ? std::u16string_view(text) : std::u16string_view(); }
 
 bool WriteText(HKEY key, const char16_t* name, const char16_t* text) {
-    std::u16string_view value(text);
-    // The terminating null is part of the stored value.
-    std::vector<std::uint8_t> bytes((value.size() + 1) * 2, 0);
-    std::memcpy(bytes.data(), value.data(), value.size() * 2);
+    std::vector<std::uint8_t> bytes = RegistryTextBytes(text);
     return Registry().RegSetValueExW(key, name, REG_SZ, bytes.data(), static_cast<DWORD>(bytes.size())) ==
            kErrorSuccess;
 }
@@ -49,10 +46,7 @@ WString SettingsKey::ReadString(const char16_t* name, const char16_t* defaultTex
     if (key_ != kNoKey && Registry().RegQueryValueExW(key_, name, &value) == kErrorSuccess) {
         // The type is not checked: whatever the bytes spell, up to the first
         // null character, is the text.
-        std::u16string buffer(value.data.size() / 2 + 1, u'\0');
-        std::memcpy(buffer.data(), value.data.data(), value.data.size());
-        buffer.resize(std::u16string_view(buffer.c_str()).size());
-        return WString(buffer);
+        return WString(RegistryText(value.data));
     }
     if (!defaultText) return WString();
     WriteText(key_, name, defaultText);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "common/profile_number.h"
 #include "platform/registry.h"
 
 namespace store {
@@ -14,8 +15,8 @@ inline constexpr const char16_t* kAutoStateKey = u"Software\\Trilune\\999";
 inline constexpr const char16_t* kAutoSwitchKey = u"Software\\Trilune\\AutoSwitch";
 inline constexpr const char16_t* kTodayItemKey = u"Software\\Microsoft\\Today\\Items\\Trilune";
 inline constexpr const char16_t* kAutoProfileName = u"999";
-inline constexpr std::uint32_t kAutoProfile = 999;
-inline constexpr std::uint32_t kLastUserProfile = 998;
+inline constexpr ProfileNumber kAutoProfile = 999;
+inline constexpr ProfileNumber kLastUserProfile = 998;
 
 // Global values, Software\Trilune.
 inline constexpr const char16_t* kCurrent = u"Current";

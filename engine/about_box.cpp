@@ -9,6 +9,6 @@ void ShowAboutBox() {
         u"Trilune-Pro\nV3.00a (build 1.01)\n\nDomande, idee e novit\u00e0: unisciti alla comunit\u00e0 di Trilune-Pro.",
         u"Trilune-Pro\nV3.00a (build 1.01)\n\nFr\u00e5gor, id\u00e9er och nyheter: g\u00e5 med i Trilune-Pros anv\u00e4ndargemenskap.",
     };
-    platform::MessageBoxes().MessageBoxW(platform::kNoWindow, kAbout.In(UserLanguage()), u"TriluneAuto",
-                                         platform::MB_OK | platform::MB_ICONINFORMATION);
+    platform::MessageBoxes().MessageBoxW(platform::kNoWindow, kAbout.In(SelectedLanguage(UiLanguage())),
+                                         u"TriluneAuto", platform::MB_OK | platform::MB_ICONINFORMATION);
 }

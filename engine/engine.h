@@ -9,16 +9,6 @@
 // Performs the command given as the whole command-line text.
 void RunCommand(const WString& argument);
 
-// A timetable run's argument: "AS", the profile number in decimal (1 to 998,
-// no leading zero), then the entry digit 1 to 3 as the last character, so
-// AS42 is profile 4 of entry 2 and AS123 is profile 12 of entry 3.
-struct TimetableRun {
-    WString profile;
-    WString entry;
-};
-bool ParseTimetableArgument(const WString& argument, TimetableRun* run);
-WString FormatTimetableArgument(std::uint32_t profile, int entry);
-
 void ShowAboutBox();
 
 // Copies the profile named by its key name into the platform's settings.
@@ -38,10 +28,5 @@ void ApplyInCallVolume(const WString& profile);
 // The handset volume for a level: level x 13107, levels above 5 as 5.
 std::uint32_t HandsetVolume(std::uint32_t level);
 
-// The automatic runs: the timetable entry's next occurrence, and the calendar
-// rescan after an appointment has ended.
-void ScheduleEntry(const WString& entry);
+// The calendar rescan after an appointment has ended.
 void RescanCalendar();
-
-// Replaces timetable entry `entry`'s pending run with one at `time`.
-void RegisterEntryRun(const platform::SYSTEMTIME& time, const WString& entry);

@@ -66,38 +66,15 @@ void LeaveFlightMode(HLINE line, bool simReady, HSIM sim, const WString& pin) {
 void ApplyFlightMode(const WString& profile) {
     SettingsKey settings(HKEY_LOCAL_MACHINE, ProfileKeyPath(profile));
     SettingsKey root(HKEY_LOCAL_MACHINE, store::kRoot);
-    TelephonyPort& tapi = Telephony();
 
-    HLINEAPP app = 0;
-    DWORD deviceCount = 0;
-    DWORD apiVersion = kTapiVersion20;
-    InitializeExParams params;
-    params.options = kInitializeUseEvent;
-    if (tapi.lineInitializeEx(&app, u"Trilune-Pro", &deviceCount, &apiVersion, params) != 0) return;
-
-    HLINE line = 0;
-    bool lineOpen = false;
-    DeviceDirectory lines;
-    lines.count = deviceCount;
-    lines.negotiate = [&](DWORD device, DWORD* version) {
-        return tapi.lineNegotiateAPIVersion(app, device, kTapiVersion20, kTapiVersion20, version) == 0;
-    };
-    lines.name = [&](DWORD device, DWORD version, WideText* name) {
-        return tapi.lineGetDevCaps(app, device, version, 0, name) == 0;
-    };
-    DWORD lineVersion = 0;
-    long device = FindLineDevice(lines, u"Cellular Line", &lineVersion);
-    if (device >= 0) {
-        lineOpen = tapi.lineOpen(app, static_cast<DWORD>(device), &line, lineVersion, 0, 0, LINECALLPRIVILEGE_OWNER,
-                                 LINEMEDIAMODE_INTERACTIVEVOICE | LINEMEDIAMODE_DATAMODEM) == 0;
-    }
-    DWORD extVersion = 0;
-    if (lineOpen && tapi.lineNegotiateExtVersion(app, static_cast<DWORD>(device), lineVersion, kCellularExtVersion,
-                                                 kCellularExtVersion, &extVersion) == 0) {
+    CellularDevice cellular = OpenCellularDevice(kCellularLine);
+    HLINE line = cellular.handle;
+    HSIM sim = 0;
+    bool simReady = false;
+    if (cellular.extended) {
         std::uint32_t mode = settings.ReadDword(store::kFlightMode, NO_DEFAULT);
         WString pin = ReadStoredPin();
-        HSIM sim = 0;
-        bool simReady = Sim().SimInitialize(0, &sim) == S_OK;
+        simReady = Sim().SimInitialize(0, &sim) == S_OK;
         switch (mode) {
             case store::kFlightModeOn: RadioToMinimum(line); break;
             case store::kRadioReset:
@@ -107,8 +84,8 @@ void ApplyFlightMode(const WString& profile) {
             case store::kFlightModeOff: LeaveFlightMode(line, simReady, sim, pin); break;
             default: break;
         }
-        if (simReady) Sim().SimDeinitialize(sim);
     }
-    if (lineOpen) tapi.lineClose(line);
-    tapi.lineShutdown(app);
+    // The line goes before the SIM manager that was opened on it.
+    CloseCellularDevice(kCellularLine, cellular);
+    if (simReady) Sim().SimDeinitialize(sim);
 }

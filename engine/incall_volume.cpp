@@ -43,34 +43,12 @@ std::uint32_t HandsetVolume(std::uint32_t level) {
 
 void ApplyInCallVolume(const WString& profile) {
     SettingsKey settings(HKEY_LOCAL_MACHINE, ProfileKeyPath(profile));
-    TelephonyPort& tapi = Telephony();
 
-    HPHONEAPP app = 0;
-    DWORD deviceCount = 0;
-    DWORD apiVersion = kTapiVersion20;
-    InitializeExParams params;
-    params.options = kInitializeUseEvent;
-    if (tapi.phoneInitializeEx(&app, u"Trilune-Pro", &deviceCount, &apiVersion, params) != 0) return;
-
-    DeviceDirectory phones;
-    phones.count = deviceCount;
-    phones.negotiate = [&](DWORD device, DWORD* version) {
-        return tapi.phoneNegotiateAPIVersion(app, device, kTapiVersion20, kTapiVersion20, version) == 0;
-    };
-    phones.name = [&](DWORD device, DWORD version, WideText* name) {
-        return tapi.phoneGetDevCaps(app, device, version, 0, name) == 0;
-    };
-    DWORD phoneVersion = 0;
-    long device = FindLineDevice(phones, u"Cellular Phone", &phoneVersion);
-    HPHONE phone = 0;
-    bool phoneOpen = device >= 0 && tapi.phoneOpen(app, static_cast<DWORD>(device), &phone, phoneVersion, 0, 0,
-                                                   PHONEPRIVILEGE_OWNER) == 0;
-    DWORD extVersion = 0;
-    if (phoneOpen && tapi.phoneNegotiateExtVersion(app, static_cast<DWORD>(device), phoneVersion,
-                                                   kCellularExtVersion, kCellularExtVersion, &extVersion) == 0) {
+    CellularDevice phone = OpenCellularDevice(kCellularPhone);
+    if (phone.extended) {
         std::uint32_t level = settings.ReadDword(store::kInCall, NO_DEFAULT);
         if (level != NO_DEFAULT) {
-            LONG result = tapi.phoneSetVolume(phone, PHONEHOOKSWITCHDEV_HANDSET, HandsetVolume(level));
+            LONG result = Telephony().phoneSetVolume(phone.handle, PHONEHOOKSWITCHDEV_HANDSET, HandsetVolume(level));
             for (const PhoneError& error : kReportedErrors) {
                 if (error.code == result) {
                     MessageBoxes().MessageBoxW(kNoWindow, error.name, u"In Call Volume", MB_OK);
@@ -79,6 +57,5 @@ void ApplyInCallVolume(const WString& profile) {
             }
         }
     }
-    if (phoneOpen) tapi.phoneClose(phone);
-    tapi.phoneShutdown(app);
+    CloseCellularDevice(kCellularPhone, phone);
 }

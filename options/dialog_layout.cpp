@@ -3,7 +3,6 @@
 #include "platform/dialog_styles.h"
 #include "platform/dialog_template.h"
 #include "platform/drawing.h"
-#include "platform/locale.h"
 #include "platform/screen.h"
 
 using namespace platform;
@@ -46,17 +45,16 @@ void RestoreContent(HINSTANCE module, HWND control, const DialogItemTemplate& it
 
 }  // namespace
 
-DWORD UiLanguage() { return PrimaryLanguage(Locale().GetUserDefaultLangID()); }
-
 bool IsLandscape() { return Screen().GetSystemMetrics(SM_CYSCREEN) < 320; }
 
 WORD ChooseTemplate(const DialogTemplateSet& set, DWORD language, bool landscape) {
-    switch (language) {
-        case kLangGerman: return landscape ? set.germanLandscape : set.german;
-        case kLangItalian: return landscape ? set.italianLandscape : set.italian;
-        case kLangSwedish: return landscape ? set.swedishLandscape : set.swedish;
-        default: return landscape ? set.englishLandscape : set.english;
+    switch (SelectedLanguage(language)) {
+        case Language::German: return landscape ? set.germanLandscape : set.german;
+        case Language::Italian: return landscape ? set.italianLandscape : set.italian;
+        case Language::Swedish: return landscape ? set.swedishLandscape : set.swedish;
+        case Language::English: break;
     }
+    return landscape ? set.englishLandscape : set.english;
 }
 
 WORD ChooseTemplate(const DialogTemplateSet& set) { return ChooseTemplate(set, UiLanguage(), IsLandscape()); }

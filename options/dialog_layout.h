@@ -4,11 +4,9 @@
 // and the screen's orientation.
 #pragma once
 
+#include "common/language.h"
 #include "platform/dialogs.h"
 
-// The primary language of the default language identifier (7 German,
-// 16 Italian, 29 Swedish; anything else shows English).
-platform::DWORD UiLanguage();
 // True when the screen is less than 320 pixels high.
 bool IsLandscape();
 

@@ -36,6 +36,13 @@ struct RegistryValue {
     std::vector<std::uint8_t> data;
 };
 
+// The bytes of a REG_SZ value holding `text`: its characters, two bytes each,
+// low byte first, and the terminating null.
+std::vector<std::uint8_t> RegistryTextBytes(std::u16string_view text);
+// The text that the bytes of a REG_SZ value spell: the characters up to the
+// first null, or all of them.
+WideText RegistryText(const std::vector<std::uint8_t>& bytes);
+
 class RegistryPort {
 public:
     virtual ~RegistryPort() = default;

@@ -5,6 +5,7 @@
 #include "common/profile_state.h"
 #include "common/settings_key.h"
 #include "common/store_layout.h"
+#include "common/timetable.h"
 #include "setup/default_store.h"
 
 namespace store {
@@ -13,7 +14,7 @@ namespace {
 using platform::HKEY_LOCAL_MACHINE;
 
 struct DefaultProfile {
-    std::uint32_t number;
+    ProfileNumber number;
     LocalisedText name;
     const char16_t* ringerType;
     const char16_t* script;
@@ -31,7 +32,7 @@ constexpr DefaultProfile kDefaultProfiles[] = {
 };
 
 void WriteProfile(const DefaultProfile& profile, Language language) {
-    SettingsKey key(HKEY_LOCAL_MACHINE, ProfileKeyPath(ProfileName(profile.number)));
+    SettingsKey key(HKEY_LOCAL_MACHINE, ProfileKeyPath(ProfileKeyName(profile.number)));
     key.WriteString(kName, profile.name.In(language));
     key.WriteString(kRingerType, profile.ringerType);
     key.WriteString(kScript, profile.script);
@@ -68,7 +69,7 @@ void WriteDefaultStore() {
         for (const char16_t* day : kWeekdays) key.WriteDword(day, 0);
     }
 
-    Language language = UserLanguage();
+    Language language = SelectedLanguage(UiLanguage());
     for (const DefaultProfile& profile : kDefaultProfiles) WriteProfile(profile, language);
 
     SettingsKey autoState(HKEY_LOCAL_MACHINE, kAutoStateKey);

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "common/timetable.h"
 #include "device/clock/device_scheduler.h"
-#include "engine/engine.h"
 #include "test_device.h"
 
 using namespace platform;

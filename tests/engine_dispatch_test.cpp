@@ -1,7 +1,7 @@
 // The engine's command dispatch, through real TriluneAuto runs.
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
+#include "common/timetable.h"
 #include "test_device.h"
 
 using namespace platform;

@@ -190,6 +190,10 @@ TEST_F(RadioSteps, LeavingFlightModeUnlocksTheSim) {
         EXPECT_EQ(Made(calls, "SimUnlockPhone"), c.unlockTried) << c.name;
         EXPECT_EQ(Made(calls, "lineRegister"), c.message == nullptr) << c.name;
         EXPECT_TRUE(Made(calls, "SimDeinitialize")) << c.name;
+        // The line is closed and its application shut down before the SIM
+        // manager opened on it is let go.
+        std::vector<std::string> last(calls.size() < 3 ? calls.begin() : calls.end() - 3, calls.end());
+        EXPECT_EQ(last, (std::vector<std::string>{"lineClose", "lineShutdown", "SimDeinitialize"})) << c.name;
         auto boxes = fresh.Journal("messagebox");
         if (c.message) {
             ASSERT_EQ(boxes.size(), 1u) << c.name;

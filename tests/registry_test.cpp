@@ -65,6 +65,24 @@ TEST(Registry, ValuesKeepTypeAndBytesExactly) {
     }
 }
 
+TEST(Registry, TextValueBytes) {
+    // Two bytes a character, low byte first, and the terminating null.
+    EXPECT_EQ(RegistryTextBytes(u"H\u00f6\u20ac"), Bytes({'H', 0, 0xF6, 0, 0xAC, 0x20, 0, 0}));
+    EXPECT_EQ(RegistryTextBytes(u""), Bytes({0, 0}));
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::u16string text;
+    } cases[] = {
+        {Bytes({'H', 0, 0xF6, 0, 0xAC, 0x20, 0, 0}), u"H\u00f6\u20ac"},
+        {Bytes({'a', 0, 'b', 0}), u"ab"},               // no terminating null
+        {Bytes({'a', 0, 0, 0, 'b', 0, 0, 0}), u"a"},    // the first null ends it
+        {Bytes({'A', 0, 'B'}), u"AB"},                  // an odd last byte is a whole character
+        {Bytes({0, 0}), u""},
+        {{}, u""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RegistryText(c.bytes), c.text) << c.bytes.size();
+}
+
 TEST(Registry, DeletingAKeyTakesItsSubtreeAndKillsItsHandles) {
     TestDevice device;
     RegistryStore registry(device.Raw());

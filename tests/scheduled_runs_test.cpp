@@ -9,9 +9,9 @@
 #include "common/calendar_switching.h"
 #include "common/scheduled_runs.h"
 #include "common/settings_key.h"
+#include "common/timetable.h"
 #include "device/clock/device_clock.h"
 #include "device/clock/device_scheduler.h"
-#include "engine/engine.h"
 #include "platform/notifications.h"
 #include "test_device.h"
 

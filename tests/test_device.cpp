@@ -97,10 +97,10 @@ std::optional<std::uint32_t> TestDevice::Dword(HKEY root, const std::u16string& 
 
 std::optional<std::string> TestDevice::Text(HKEY root, const std::u16string& key, const std::u16string& name) {
     auto value = Value(root, key, name);
-    if (!value || value->type != REG_SZ || value->data.size() % 2) return std::nullopt;
-    std::u16string text(value->data.size() / 2, u'\0');
-    std::memcpy(text.data(), value->data.data(), value->data.size());
-    if (!text.empty() && text.back() == u'\0') text.pop_back();
+    if (!value || value->type != REG_SZ) return std::nullopt;
+    // Only the exact form a writer leaves: whole characters, one final null.
+    std::u16string text = RegistryText(value->data);
+    if (RegistryTextBytes(text) != value->data) return std::nullopt;
     return ToUtf8(text);
 }
 
@@ -128,8 +128,7 @@ void TestDevice::SetDword(HKEY root, const std::u16string& key, const std::u16st
 void TestDevice::SetText(HKEY root, const std::u16string& key, const std::u16string& name, const std::u16string& text) {
     RegistryStore registry(*device_);
     std::int64_t id = 0;
-    std::vector<std::uint8_t> bytes((text.size() + 1) * 2, 0);
-    std::memcpy(bytes.data(), text.data(), text.size() * 2);
+    std::vector<std::uint8_t> bytes = RegistryTextBytes(text);
     ASSERT_EQ(registry.CreateKey(RootOf(root), key, &id), kErrorSuccess);
     ASSERT_EQ(registry.Set(id, name, REG_SZ, bytes.data(), bytes.size()), kErrorSuccess);
 }

@@ -26,8 +26,8 @@ constexpr DialogTemplateSet kFixture{100, 101, 102, 102, 100, 101, 100, 101};
 void Store(const std::u16string& name, const std::u16string& text) {
     HKEY key = kNoKey;
     if (Registry().RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\TriluneFixture", &key) != kErrorSuccess) return;
-    Registry().RegSetValueExW(key, name, REG_SZ, reinterpret_cast<const std::uint8_t*>(text.c_str()),
-                              static_cast<DWORD>((text.size() + 1) * 2));
+    std::vector<std::uint8_t> bytes = RegistryTextBytes(text);
+    Registry().RegSetValueExW(key, name, REG_SZ, bytes.data(), static_cast<DWORD>(bytes.size()));
     Registry().RegCloseKey(key);
 }
 

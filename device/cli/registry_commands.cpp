@@ -24,11 +24,7 @@ std::string ValueData(const platform::RegistryValue& value) {
         std::memcpy(&number, value.data.data(), 4);
         return "dword " + std::to_string(number);
     }
-    if (value.type == REG_SZ) {
-        std::u16string text(value.data.size() / 2, u'\0');
-        std::memcpy(text.data(), value.data.data(), text.size() * 2);
-        return "sz " + ToUtf8(std::u16string_view(text.c_str()));
-    }
+    if (value.type == REG_SZ) return "sz " + ToUtf8(RegistryText(value.data));
     if (value.type == REG_BINARY) return "binary " + hex;
     char type[16];
     std::snprintf(type, sizeof type, "hex(%x) ", value.type);
@@ -104,9 +100,7 @@ int Reg(const std::string& folder, const CliArgs& args) {
             std::memcpy(bytes.data(), &value, 4);
             regType = REG_DWORD;
         } else if (type == "sz") {
-            std::u16string text = FromUtf8(data);
-            bytes.assign((text.size() + 1) * 2, 0);
-            std::memcpy(bytes.data(), text.data(), text.size() * 2);
+            bytes = RegistryTextBytes(FromUtf8(data));
             regType = REG_SZ;
         } else if (type == "binary") {
             std::string digits;

@@ -45,12 +45,6 @@ constexpr const char* kSounds[] = {"Windows Default.wav", "Ring1.wav",   "Ring2.
 
 constexpr const char* kProductPrograms[] = {"TriluneAuto", "TrilunePopup", "TriluneOptions", "TriluneTray"};
 
-std::vector<std::uint8_t> Text(std::u16string_view text) {
-    std::vector<std::uint8_t> bytes((text.size() + 1) * 2, 0);
-    std::memcpy(bytes.data(), text.data(), text.size() * 2);
-    return bytes;
-}
-
 std::vector<std::uint8_t> Number(DWORD value) {
     std::vector<std::uint8_t> bytes(4);
     std::memcpy(bytes.data(), &value, 4);
@@ -103,9 +97,9 @@ bool SetUpNewDevice(Device& device, const NewDeviceOptions& options, std::string
 
     RegistryStore registry(device);
     bool ok = Put(registry, u"ControlPanel\\SoundCategories\\Ring", u"InitVol", REG_DWORD, Number(3)) &&
-              Put(registry, u"ControlPanel\\SoundCategories\\Ring", u"Directory", REG_SZ, Text(u"\\My Documents")) &&
-              Put(registry, u"ControlPanel\\Sounds\\RingTone0", u"Script", REG_SZ, Text(u"apw3r")) &&
-              Put(registry, u"ControlPanel\\Sounds\\RingTone0", u"Sound", REG_SZ, Text(u"\\Windows\\Ring1.wav")) &&
+              Put(registry, u"ControlPanel\\SoundCategories\\Ring", u"Directory", REG_SZ, RegistryTextBytes(u"\\My Documents")) &&
+              Put(registry, u"ControlPanel\\Sounds\\RingTone0", u"Script", REG_SZ, RegistryTextBytes(u"apw3r")) &&
+              Put(registry, u"ControlPanel\\Sounds\\RingTone0", u"Sound", REG_SZ, RegistryTextBytes(u"\\Windows\\Ring1.wav")) &&
               Put(registry, u"ControlPanel\\Volume", u"Ringer", REG_DWORD, Number(0x99999999)) &&
               Put(registry, u"ControlPanel\\Volume", u"Volume", REG_DWORD, Number(0x99999999)) &&
               Put(registry, u"ControlPanel\\Volume", u"Screen", REG_DWORD, Number(0x1)) &&
@@ -113,9 +107,9 @@ bool SetUpNewDevice(Device& device, const NewDeviceOptions& options, std::string
               Put(registry, u"Software\\HTC\\BTProfile", u"ON", REG_DWORD, Number(0));
     for (const Event& event : kEvents) {
         std::u16string path = std::u16string(u"ControlPanel\\Notifications\\") + event.key;
-        ok = ok && Put(registry, path, u"Default", REG_SZ, Text(event.displayName)) &&
+        ok = ok && Put(registry, path, u"Default", REG_SZ, RegistryTextBytes(event.displayName)) &&
              Put(registry, path, u"Options", REG_DWORD, Number(event.options)) &&
-             Put(registry, path, u"Wave", REG_SZ, Text(event.wave));
+             Put(registry, path, u"Wave", REG_SZ, RegistryTextBytes(event.wave));
     }
     std::int64_t key = 0;
     ok = ok && registry.CreateKey(RegistryStore::kLocalMachine, u"Software\\Microsoft\\Today\\Items", &key) == 0;

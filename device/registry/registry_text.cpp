@@ -26,13 +26,10 @@ std::string Quote(const std::string& text) {
 // A REG_SZ that the quoted form can carry: whole characters, one final
 // null, none inside, no line breaks.
 bool IsPlainText(const std::vector<std::uint8_t>& data, std::u16string* text) {
-    if (data.size() < 2 || data.size() % 2) return false;
-    std::u16string chars(data.size() / 2, u'\0');
-    std::memcpy(chars.data(), data.data(), data.size());
-    if (chars.back() != u'\0') return false;
-    chars.pop_back();
+    std::u16string chars = RegistryText(data);
+    if (RegistryTextBytes(chars) != data) return false;
     for (char16_t c : chars) {
-        if (c == u'\0' || c == u'\r' || c == u'\n') return false;
+        if (c == u'\r' || c == u'\n') return false;
     }
     *text = chars;
     return true;
@@ -134,8 +131,7 @@ bool ParseData(const std::string& rest, Operation* op) {
         }
         std::u16string text = FromUtf8(raw);
         op->type = REG_SZ;
-        op->data.assign((text.size() + 1) * 2, 0);
-        std::memcpy(op->data.data(), text.data(), text.size() * 2);
+        op->data = RegistryTextBytes(text);
         return true;
     }
     if (rest.rfind("dword:", 0) == 0) {

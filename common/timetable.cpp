@@ -4,11 +4,12 @@
 //
 // Times are local file times; a day is kFileTimeDay units, and no time zone
 // or daylight-saving change is looked at.
+#include "common/timetable.h"
+
 #include "common/profile_state.h"
 #include "common/scheduled_runs.h"
 #include "common/settings_key.h"
 #include "common/store_layout.h"
-#include "engine/engine.h"
 #include "platform/clock.h"
 
 using namespace platform;
@@ -23,6 +24,37 @@ void ClearEntryRun(const WString& entry) {
 }
 
 }  // namespace
+
+WString TimetableEntryPath(const WString& entry) {
+    WString path(store::kAutoSwitchKey);
+    path += u"\\";
+    path += entry.View();
+    return path;
+}
+
+bool ParseTimetableArgument(const WString& argument, TimetableRun* run) {
+    std::u16string_view text = argument.View();
+    if (text.size() < 4 || text.substr(0, 2) != u"AS") return false;
+    std::u16string_view number = text.substr(2, text.size() - 3);
+    char16_t entry = text.back();
+    if (entry < u'1' || entry > u'3' || number.size() > 3 || number.front() == u'0') return false;
+    ProfileNumber profile = 0;
+    for (char16_t c : number) {
+        if (c < u'0' || c > u'9') return false;
+        profile = profile * 10 + static_cast<ProfileNumber>(c - u'0');
+    }
+    if (profile > store::kLastUserProfile) return false;
+    run->profile = WString(number);
+    run->entry = WString(text.substr(text.size() - 1));
+    return true;
+}
+
+WString FormatTimetableArgument(ProfileNumber profile, int entry) {
+    WString argument(u"AS");
+    argument += ProfileKeyName(profile).View();
+    argument += WString::Decimal(entry).View();
+    return argument;
+}
 
 void ScheduleEntry(const WString& entry) {
     SYSTEMTIME now = Clock().GetLocalTime();
@@ -88,7 +120,7 @@ void ScheduleEntry(const WString& entry) {
 void RegisterEntryRun(const SYSTEMTIME& time, const WString& entry) {
     SettingsKey settings(HKEY_LOCAL_MACHINE, TimetableEntryPath(entry));
     ClearStoredRun(settings, store::kSwitchHandle);
-    std::uint32_t profile = settings.ReadDword(store::kEntryProfile, NO_DEFAULT);
+    ProfileNumber profile = settings.ReadDword(store::kEntryProfile, NO_DEFAULT);
     std::uint32_t entryNumber = DecimalFromText(entry);
     // A run whose argument the engine would refuse (no profile chosen: 0 or
     // -1, a missing value, the automatic profile) would fire once and do
