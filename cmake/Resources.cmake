@@ -13,8 +13,9 @@
 # Scripts include headers relative to the source root
 # (#include "platform/dialog_styles.h"); windres finds the pictures named in
 # the scripts on the same include path. Every file under the script's folder,
-# under art/ and platform/dialog_styles.h is a dependency, so editing a
-# dialog, a control number or a picture rebuilds the .res.
+# under art/, platform/dialog_styles.h and platform/dialog_table.h is a
+# dependency, so editing a dialog, a control number or a picture rebuilds the
+# .res.
 
 find_program(TRILUNE_WINDRES x86_64-w64-mingw32-windres REQUIRED)
 
@@ -37,7 +38,8 @@ function(trilune_resources NAME RC_FILE)
             --preprocessor-arg=-E --preprocessor-arg=-xc --preprocessor-arg=-DRC_INVOKED
             -I ${CMAKE_SOURCE_DIR} -I ${rcDir}
             -i ${rcPath} -O res -o ${resFile}
-    DEPENDS ${rcPath} ${scriptFiles} ${artFiles} ${CMAKE_SOURCE_DIR}/platform/dialog_styles.h ${ARG_DEPENDS}
+    DEPENDS ${rcPath} ${scriptFiles} ${artFiles} ${CMAKE_SOURCE_DIR}/platform/dialog_styles.h
+            ${CMAKE_SOURCE_DIR}/platform/dialog_table.h ${ARG_DEPENDS}
     COMMENT "Compiling resources of ${NAME}"
     VERBATIM)
   add_custom_target(${NAME}_res ALL DEPENDS ${resFile})

@@ -28,6 +28,7 @@ constexpr WORD RT_ICON = 3;
 constexpr WORD RT_MENU = 4;
 constexpr WORD RT_DIALOG = 5;
 constexpr WORD RT_STRING = 6;
+constexpr WORD RT_RCDATA = 10;
 constexpr WORD RT_GROUP_ICON = 14;
 
 // Any language: the resource in the module's first language for it.

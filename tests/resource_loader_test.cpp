@@ -6,9 +6,11 @@
 #include <random>
 
 #include "common/wstring.h"
+#include "device/resources/dialog_table.h"
 #include "device/resources/resource_formats.h"
 #include "device/resources/resource_image.h"
 #include "platform/dialog_template.h"
+#include "platform/locale.h"
 #include "platform/resources.h"
 #include "test_device.h"
 
@@ -264,5 +266,88 @@ TEST(ResourceLoader, DecodesEveryDepthOfBitmap) {
         // One byte short of its last row is no bitmap.
         std::vector<std::uint8_t> cut(c.bytes.begin(), c.bytes.end() - 1);
         EXPECT_FALSE(DecodeDib(cut)) << c.what;
+    }
+}
+
+namespace {
+
+// A .res holding one RCDATA resource, the dialog table, of `bytes`.
+std::vector<std::uint8_t> ResWithTable(const std::vector<std::uint8_t>& bytes) {
+    std::vector<std::uint8_t> res;
+    auto put16 = [&](std::uint16_t v) { res.insert(res.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}); };
+    auto put32 = [&](std::uint32_t v) {
+        put16(static_cast<std::uint16_t>(v));
+        put16(static_cast<std::uint16_t>(v >> 16));
+    };
+    // The empty entry every .res starts with, then the table's header.
+    for (std::uint32_t v : {0u, 32u, 0xFFFFu, 0xFFFFu, 0u, 0u, 0u, 0u}) put32(v);
+    put32(static_cast<std::uint32_t>(bytes.size()));
+    put32(32);
+    for (std::uint16_t v : {0xFFFF, static_cast<int>(RT_RCDATA), 0xFFFF, IDR_DIALOG_TABLE}) put16(v);
+    put32(0);      // data version
+    put16(0x30);   // memory flags
+    put16(0x409);  // language
+    put32(0);      // version
+    put32(0);      // characteristics
+    res.insert(res.end(), bytes.begin(), bytes.end());
+    while (res.size() % 4) res.push_back(0);
+    return res;
+}
+
+std::vector<std::uint8_t> Words(const std::vector<std::uint16_t>& words) {
+    std::vector<std::uint8_t> bytes;
+    for (std::uint16_t w : words) bytes.insert(bytes.end(), {static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8)});
+    return bytes;
+}
+
+}  // namespace
+
+TEST(DialogTable, RowsChooseTheTemplateOfALanguageAndAnOrientation) {
+    auto image = ResourceImage::Parse(ResWithTable(Words({1, 11, 12, 13, 14, 15, 16, 17, 18,  //
+                                                          0, 21, 21, 22, 22, 21, 21, 21, 21})));
+    auto table = ReadDialogTable(*image);
+    ASSERT_TRUE(table && table->size() == 2u);
+    const TableDialog& page = (*table)[0];
+    EXPECT_TRUE(page.SizedFullScreen());
+    EXPECT_FALSE(page.OneLayout());
+    struct Case {
+        DWORD language;
+        WORD portrait, landscape;
+    } cases[] = {{kLangEnglish, 11, 12}, {kLangGerman, 13, 14}, {kLangItalian, 15, 16}, {kLangSwedish, 17, 18},
+                 {12, 11, 12}};  // French: the English layout
+    for (const Case& c : cases) {
+        EXPECT_EQ(page.Template(c.language, false), c.portrait) << c.language;
+        EXPECT_EQ(page.Template(c.language, true), c.landscape) << c.language;
+    }
+    EXPECT_FALSE((*table)[1].SizedFullScreen());
+
+    // A row's English portrait template stands for the row; its other
+    // templates, and templates of no row, are shown alone.
+    EXPECT_EQ(DialogOfTemplate(*table, 11).templates, page.templates);
+    TableDialog germanLandscape = DialogOfTemplate(*table, 14);
+    EXPECT_TRUE(germanLandscape.OneLayout() && germanLandscape.English() == 14 && germanLandscape.SizedFullScreen());
+    TableDialog other = DialogOfTemplate(*table, 99);
+    EXPECT_TRUE(other.OneLayout() && other.English() == 99 && !other.SizedFullScreen());
+}
+
+TEST(DialogTable, AModuleWithoutATableHasNoRowsAndABrokenTableIsRefused) {
+    std::vector<std::uint8_t> onlyTheEmptyEntry = ResWithTable({});
+    onlyTheEmptyEntry.resize(32);
+    auto none = ReadDialogTable(*ResourceImage::Parse(onlyTheEmptyEntry));
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
+    auto fixture = ResourceImage::Load(TRILUNE_FIXTURE_RES);
+    ASSERT_TRUE(fixture);
+    auto rows = ReadDialogTable(*fixture);
+    ASSERT_TRUE(rows && rows->size() == 4u);
+    EXPECT_TRUE((*rows)[0].SizedFullScreen() && (*rows)[0].OneLayout() && (*rows)[0].English() == 100);
+
+    std::vector<std::uint16_t> row = {1, 11, 12, 13, 14, 15, 16, 17, 18};
+    std::vector<std::uint8_t> rowAndAHalf = Words(row);
+    rowAndAHalf.insert(rowAndAHalf.end(), {1, 0, 11, 0});
+    std::vector<std::uint8_t> lastByteCut = Words(row);
+    lastByteCut.pop_back();
+    for (const auto& bytes : {rowAndAHalf, lastByteCut}) {
+        EXPECT_FALSE(ReadDialogTable(*ResourceImage::Parse(ResWithTable(bytes)))) << bytes.size();
     }
 }

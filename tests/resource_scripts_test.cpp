@@ -9,13 +9,14 @@
 #include <set>
 
 #include "dialog_geometry.h"
+#include "expected_texts.h"
 #include "res_file.h"
 
 using namespace restest;
 
 namespace {
 
-constexpr int kLanguages = 4;  // English, German, Italian, Swedish
+using expected::kLanguages;
 const char* const kLanguageNames[kLanguages] = {"English", "German", "Italian", "Swedish"};
 
 std::vector<Resource> LoadModule(const std::string& name) {
@@ -37,14 +38,14 @@ std::optional<DialogTemplate> Dialog(const std::string& module, int id) {
   return ParseDialog(r->data);
 }
 
-// A control of a dialog family: its class (an atom, or a name when atom is 0),
-// per language the text its templates carry (nullptr leaves the text
-// unchecked), and the style bits under styleMask that its kind fixes.
+// A control of a dialog family: its class (an atom, or a name when atom is 0)
+// and the style bits under styleMask that its kind fixes. The text its
+// templates carry per language is the expected texts' (none leaves the text
+// unchecked).
 struct Control {
   int id;
   uint16_t atom;
   const char* className;
-  const char* text[kLanguages];
   uint32_t styleMask = 0, styleValue = 0;
 };
 // Kinds by style: drop-down lists sorted or not, or with an edit field;
@@ -62,41 +63,25 @@ struct Control {
 #define RIGHT 0xF, 0x2
 #define BITMAP 0xF, 0xE
 constexpr uint16_t kButton = 0x80, kEdit = 0x81, kStatic = 0x82, kCombo = 0x85;
-#define SAME(t) {t, t, t, t}
-#define NO_TEXT {nullptr, nullptr, nullptr, nullptr}
-
-// Texts of the landscape templates where they differ from portrait.
-struct LandscapeText {
-  int id;
-  const char* text[kLanguages];
-};
-
 struct Family {
   const char* name;
   int portrait[kLanguages];
   int landscape[kLanguages];  // zeros: one template serves both orientations
   int width, height, landscapeWidth, landscapeHeight;
   std::vector<Control> controls;
-  std::vector<LandscapeText> landscapeTexts;
 };
 
 const char* kSipPref = "SIPPREF";
-const Control kSipPrefControl{-1, 0, kSipPref, NO_TEXT};
+const Control kSipPrefControl{-1, 0, kSipPref};
 
 std::vector<Control> AutoSwitchControls() {
   std::vector<Control> controls{kSipPrefControl};
-  static const char* const kDays[7][kLanguages] = {
-      {"M", "M", "M", "M"}, {"T", "D", "T", "T"}, {"W", "M", "W", "W"}, {"T", "D", "T", "T"},
-      {"F", "F", "F", "F"}, {"S", "S", "S", "S"}, {"S", "S", "S", "S"}};
   for (int k = 1; k <= 3; ++k) {
     int enable = 1091 + k;
-    controls.push_back({enable, kButton, nullptr, {"Enable", "Aktiv", "Attiva", "Aktivera"}, CHECK_BOX});
-    for (int day = 0; day < 7; ++day)
-      controls.push_back({enable + 3 * (day + 1), kButton, nullptr,
-                          {kDays[day][0], kDays[day][1], kDays[day][2], kDays[day][3]},
-                          PUSH_LIKE_CHECK});
-    controls.push_back({enable + 33, 0, "SysDateTimePick32", NO_TEXT, 0xF, 0x9});  // time format, up-down
-    controls.push_back({1121 + k, kCombo, nullptr, NO_TEXT, SORTED_LIST});
+    controls.push_back({enable, kButton, nullptr, CHECK_BOX});
+    for (int day = 0; day < 7; ++day) controls.push_back({enable + 3 * (day + 1), kButton, nullptr, PUSH_LIKE_CHECK});
+    controls.push_back({enable + 33, 0, "SysDateTimePick32", 0xF, 0x9});  // time format, up-down
+    controls.push_back({1121 + k, kCombo, nullptr, SORTED_LIST});
   }
   return controls;
 }
@@ -104,97 +89,77 @@ std::vector<Control> AutoSwitchControls() {
 const std::vector<Family>& OptionsFamilies() {
   static const std::vector<Family> families = {
       {"profile setup page", {135, 242, 275, 256}, {202, 243, 276, 257}, 164, 169, 263, 114,
-       {{1065, kButton, nullptr, {"Profile Setup", "Profil Einstellungen", "Impostazioni profilo", "Profilinställning"}, GROUP_BOX},
-        {1066, kStatic, nullptr, {"Alert:", "Alarm:", "Avviso:", "Larma:"}, RIGHT},
-        {1068, kStatic, nullptr, {"Ring Tone:", "Rufton:", "Suono squillo:", "Rington:"}, RIGHT},
-        {1069, kButton, nullptr, {"Volume    Lo           Hi", "Lautstärke Min  Max", "Volume    Basso Alto", "Volym      Låg     Hög"}, GROUP_BOX},
-        {1070, kStatic, nullptr, {"System", "System", "Sistema", "System"}},
-        {1071, kStatic, nullptr, {"Ringer", "Rufton", "Squillo", "Ring"}},
-        {1072, kStatic, nullptr, {"In Call", "Telefonat", "Chiamata", "Samtal"}},
-        {1028, kButton, nullptr, SAME("Bluetooth"), GROUP_BOX},
-        {1009, kButton, nullptr, {"Headset On", "Kopfhörer an", "Con auricolare", "Headset På"}, CHECK_BOX},
-        {1067, kStatic, nullptr, {"Flight Mode:", "Flugmodus:", "Modalità Aereo:", "Flygplansläge:"}, RIGHT},
-        {1026, kButton, nullptr, {"Trigger on", "Aktivieren bei", "Attiva quando", "Aktivera vid"}, GROUP_BOX},
-        {1007, kButton, nullptr, {"Busy", "Belegt", "Occupato", "Upptagen"}, CHECK_BOX},
-        {1008, kButton, nullptr, {"Meeting", "Besprechung", "Riunione", "Möte"}, CHECK_BOX},
-        {1021, kCombo, nullptr, NO_TEXT, SORTED_LIST}, {1022, kCombo, nullptr, NO_TEXT, UNSORTED_LIST},
-        {1023, kCombo, nullptr, NO_TEXT, SORTED_LIST}, {1034, kCombo, nullptr, NO_TEXT, UNSORTED_LIST},
-        {1056, kCombo, nullptr, NO_TEXT, UNSORTED_LIST}, {1079, kCombo, nullptr, NO_TEXT, UNSORTED_LIST},
-        {1027, 0, "msctls_trackbar32", NO_TEXT}, {1025, 0, "msctls_trackbar32", NO_TEXT},
-        {2, 0, "msctls_trackbar32", NO_TEXT}, {1041, kEdit, nullptr, NO_TEXT}},
-       {{1069, {"Volume", "Lautstärke", "Volume", "Volym"}},
-        {1070, {"Ringer", "Rufton", "Squillo", "Ring"}},
-        {1071, {"System", "System", "Sistema", "System"}}}},
+       {{1065, kButton, nullptr, GROUP_BOX},
+        {1066, kStatic, nullptr, RIGHT},
+        {1068, kStatic, nullptr, RIGHT},
+        {1069, kButton, nullptr, GROUP_BOX},
+        {1070, kStatic, nullptr},
+        {1071, kStatic, nullptr},
+        {1072, kStatic, nullptr},
+        {1028, kButton, nullptr, GROUP_BOX},
+        {1009, kButton, nullptr, CHECK_BOX},
+        {1067, kStatic, nullptr, RIGHT},
+        {1026, kButton, nullptr, GROUP_BOX},
+        {1007, kButton, nullptr, CHECK_BOX},
+        {1008, kButton, nullptr, CHECK_BOX},
+        {1021, kCombo, nullptr, SORTED_LIST}, {1022, kCombo, nullptr, UNSORTED_LIST},
+        {1023, kCombo, nullptr, SORTED_LIST}, {1034, kCombo, nullptr, UNSORTED_LIST},
+        {1056, kCombo, nullptr, UNSORTED_LIST}, {1079, kCombo, nullptr, UNSORTED_LIST},
+        {1027, 0, "msctls_trackbar32"}, {1025, 0, "msctls_trackbar32"},
+        {2, 0, "msctls_trackbar32"}, {1041, kEdit, nullptr}}},
       {"rename", {138, 238, 271, 252}, {203, 239, 273, 253}, 158, 169, 257, 83,
-       {{1065, kStatic, nullptr,
-         {"If using Text Button Selection mode limit names to 6 characters to fit on screen",
-          "Bei Auswahl der Text-Tasten sind die Namen auf 6 Zeichen begrenzt.",
-          "Utilizzando la modalità Pulsanti Solo Testo limitare i nomi a 6 caratteri perchè stiano nello schermo.",
-          "Vid användning av textknappar, begränsa namn till 6 bokstäver för att få plats på skärmen."}, CENTRED},
-        {1066, kStatic, nullptr, {"Current:", "Aktuell:", "Attuale:", "Nuvarande:"}, RIGHT},
-        {1036, kStatic, nullptr, SAME(""), LEFT},
-        {1067, kStatic, nullptr, {"Change to:", "Ändern in:", "Cambia in:", "Ändra till:"}, RIGHT},
-        {1035, kEdit, nullptr, NO_TEXT}, kSipPrefControl},
-       {}},
+       {{1065, kStatic, nullptr, CENTRED},
+        {1066, kStatic, nullptr, RIGHT},
+        {1036, kStatic, nullptr, LEFT},
+        {1067, kStatic, nullptr, RIGHT},
+        {1035, kEdit, nullptr}, kSipPrefControl}},
       {"notification setup", {143, 240, 272, 254}, {204, 241, 274, 255}, 162, 169, 221, 126,
-       {{1070, kStatic, nullptr, {"Profile:", "Profile:", "Profilo:", "Profil:"}, RIGHT},
-        {1036, kStatic, nullptr, SAME(""), LEFT},
-        {1066, kStatic, nullptr, {"1. Select an event", "1. Ereignis auswählen", "1. Selezionare un evento", "1. Välj en händelse"}},
-        {1042, kCombo, nullptr, NO_TEXT, UNSORTED_LIST},
-        {1068, kStatic, nullptr, {"2. Select how to be notified", "2. Art der Benachrichtigung auswählen", "2. Selezionare tipo di avviso", "2. Välj hur du vill bli meddelad"}},
-        {1043, kButton, nullptr, {"Play sound", "Ton abspielen", "Riproduci suono", "Spela ljud"}, CHECK_BOX},
-        {1082, kButton, nullptr, {"Repeat", "Wiederholen", "Ripeti", "Repetera"}, CHECK_BOX},
-        {1063, kCombo, nullptr, NO_TEXT, SORTED_LIST},
-        {1064, kButton, nullptr, SAME(">")},
-        {1065, kButton, nullptr, SAME("X")},
-        {1044, kButton, nullptr, {"Display message on the screen", "Nachricht auf dem Bildschirm anzeigen", "Mostra messaggio sullo schermo", "Visa meddelande på skärmen"}, CHECK_BOX},
-        {1045, kButton, nullptr, {"Flash light", "Blinken", "Led lampeggiante", "Blinka"}, CHECK_BOX},
-        {1046, kButton, nullptr, {"Vibrate", "Vibrieren", "Vibrazione", "Vibrera"}, CHECK_BOX},
-        {1069, kStatic, nullptr, NO_TEXT, BITMAP},
-        {1067, kButton, nullptr, SAME(""), GROUP_BOX}},
-       {{1044, {"Display message", nullptr, nullptr, "Visa meddelande"}},
-        {1070, {nullptr, "Profile", "Profilo", "Profil"}}}},
+       {{1070, kStatic, nullptr, RIGHT},
+        {1036, kStatic, nullptr, LEFT},
+        {1066, kStatic, nullptr},
+        {1042, kCombo, nullptr, UNSORTED_LIST},
+        {1068, kStatic, nullptr},
+        {1043, kButton, nullptr, CHECK_BOX},
+        {1082, kButton, nullptr, CHECK_BOX},
+        {1063, kCombo, nullptr, SORTED_LIST},
+        {1064, kButton, nullptr},
+        {1065, kButton, nullptr},
+        {1044, kButton, nullptr, CHECK_BOX},
+        {1045, kButton, nullptr, CHECK_BOX},
+        {1046, kButton, nullptr, CHECK_BOX},
+        {1069, kStatic, nullptr, BITMAP},
+        {1067, kButton, nullptr, GROUP_BOX}}},
       {"selection options", {170, 248, 281, 262}, {213, 249, 282, 263}, 164, 169, 232, 114,
-       {{1065, kStatic, nullptr, {"Selection Mode", "Auswahlmodus", "Modalità Selezione:", "Valläge:"}},
-        {1042, kCombo, nullptr, NO_TEXT, UNSORTED_LIST},
-        {1066, kStatic, nullptr, {"Available Button Skins", "Verfügbare Tastenmuster", "Interfacce disponibili:", "Tillgängliga knapputseenden:"}},
-        {40029, kCombo, nullptr, NO_TEXT, SORTED_LIST},
-        {1067, kStatic, nullptr, {"Preview", "Vorschau", "Anteprima", "Förhandsvisa"}},
-        {1086, kCombo, nullptr, NO_TEXT, UNSORTED_LIST},
-        {1132, kButton, nullptr, SAME(""), PUSH_LIKE_RADIO}, {1140, kButton, nullptr, SAME(""), PUSH_LIKE_RADIO},
-        {1141, kButton, nullptr, SAME(""), PUSH_LIKE_RADIO}, {1142, kButton, nullptr, SAME(""), PUSH_LIKE_RADIO},
-        {1143, kButton, nullptr, SAME(""), PUSH_LIKE_RADIO}, {1144, kButton, nullptr, SAME(""), PUSH_LIKE_RADIO},
-        {1145, kButton, nullptr, SAME(""), PUSH_LIKE_RADIO}, {1146, kButton, nullptr, SAME(""), PUSH_LIKE_RADIO},
-        {1147, kButton, nullptr, SAME(""), PUSH_LIKE_RADIO},
-        {1139, kButton, nullptr, SAME("Popup One Click Select"), CHECK_BOX}},
-       {{1065, {nullptr, nullptr, nullptr, "Valläge"}},
-        {1066, {nullptr, nullptr, nullptr, "Tillgängliga knapputseenden"}},
-        {1067, {"Button Preview", nullptr, nullptr, nullptr}}}},
+       {{1065, kStatic, nullptr},
+        {1042, kCombo, nullptr, UNSORTED_LIST},
+        {1066, kStatic, nullptr},
+        {40029, kCombo, nullptr, SORTED_LIST},
+        {1067, kStatic, nullptr},
+        {1086, kCombo, nullptr, UNSORTED_LIST},
+        {1132, kButton, nullptr, PUSH_LIKE_RADIO}, {1140, kButton, nullptr, PUSH_LIKE_RADIO},
+        {1141, kButton, nullptr, PUSH_LIKE_RADIO}, {1142, kButton, nullptr, PUSH_LIKE_RADIO},
+        {1143, kButton, nullptr, PUSH_LIKE_RADIO}, {1144, kButton, nullptr, PUSH_LIKE_RADIO},
+        {1145, kButton, nullptr, PUSH_LIKE_RADIO}, {1146, kButton, nullptr, PUSH_LIKE_RADIO},
+        {1147, kButton, nullptr, PUSH_LIKE_RADIO},
+        {1139, kButton, nullptr, CHECK_BOX}}},
       {"ringtone location", {210, 244, 277, 258}, {211, 245, 278, 259}, 158, 169, 216, 83,
-       {{1065, kStatic, nullptr, {"Select the location for your custom ringtones.", "Speicherort für eigene Ruftöne wählen.", "Selezionare cartella contenente le suonerie.", "Välj sökväg till dina personliga ringsignaler."}, CENTRED},
-        {1066, kStatic, nullptr, {"Current:", "Aktuell:", "Attuale:", "Nuvarande:"}, RIGHT},
-        {1074, kStatic, nullptr, SAME(""), LEFT},
-        {1067, kStatic, nullptr, {"Change to:", "Ändern in:", "Cambia in:", "Ändra till:"}, RIGHT},
-        {1076, kCombo, nullptr, NO_TEXT, UNSORTED_LIST}, {1077, kEdit, nullptr, NO_TEXT}, kSipPrefControl},
-       {{1065, {nullptr, "Speicherort für eigene Ruftöne wählen:", nullptr, nullptr}}}},
+       {{1065, kStatic, nullptr, CENTRED},
+        {1066, kStatic, nullptr, RIGHT},
+        {1074, kStatic, nullptr, LEFT},
+        {1067, kStatic, nullptr, RIGHT},
+        {1076, kCombo, nullptr, UNSORTED_LIST}, {1077, kEdit, nullptr}, kSipPrefControl}},
       {"selection order", {214, 246, 279, 260}, {217, 247, 280, 261}, 164, 169, 161, 111,
-       {{1065, kStatic, nullptr, {"Select profiles to use and their order...", "Aktive Profile und ihre Reihenfolge wählen...", "Selezionare i profili da usare e l'ordine...", "Välj profiler och deras ordning..."}},
-        {1087, kCombo, nullptr, NO_TEXT, SORTED_EDIT_LIST}, {1088, kCombo, nullptr, NO_TEXT, SORTED_EDIT_LIST},
-        {1089, kCombo, nullptr, NO_TEXT, SORTED_EDIT_LIST}, {1090, kCombo, nullptr, NO_TEXT, SORTED_EDIT_LIST},
-        {1091, kCombo, nullptr, NO_TEXT, SORTED_EDIT_LIST}},
-       {}},
+       {{1065, kStatic, nullptr},
+        {1087, kCombo, nullptr, SORTED_EDIT_LIST}, {1088, kCombo, nullptr, SORTED_EDIT_LIST},
+        {1089, kCombo, nullptr, SORTED_EDIT_LIST}, {1090, kCombo, nullptr, SORTED_EDIT_LIST},
+        {1091, kCombo, nullptr, SORTED_EDIT_LIST}}},
       {"auto-switch template", {218, 224, 270, 251}, {0, 0, 0, 0}, 164, 169, 164, 169,
-       AutoSwitchControls(), {}},
+       AutoSwitchControls()},
       {"SIM PIN", {220, 250, 283, 264}, {0, 0, 0, 0}, 158, 169, 158, 169,
-       {{1065, kStatic, nullptr,
-         {"Turning OFF Flight Mode requires your SIM PIN Number if using a PIN to secure your SIM Card ",
-          "Abschaltung des Flugmodus erfordert die PIN-Nummer der SIM-Karte, wenn die Karte per PIN geschützt ist.",
-          "Per disabilitare la Modalità Aereo bisogna inserire il PIN della SIM, se questa impostazione è attiva.",
-          "Om du använder PIN-kod för att säkra ditt SIM-kort kräver avstängning av \"flygplansläge\" att denna matas in."}, CENTRED},
-        {1066, kStatic, nullptr, {"Enter PIN:", "PIN eingeben:", "Inserire PIN:", "Mata in PIN:"}, RIGHT},
-        {1067, kStatic, nullptr, {"ReEnter PIN:", "PIN wiederholen:", "Re-inserire PIN:", "Upprepa PIN:"}, RIGHT},
-        {1133, kEdit, nullptr, NO_TEXT}, {1134, kEdit, nullptr, NO_TEXT}, kSipPrefControl},
-       {}},
+       {{1065, kStatic, nullptr, CENTRED},
+        {1066, kStatic, nullptr, RIGHT},
+        {1067, kStatic, nullptr, RIGHT},
+        {1133, kEdit, nullptr}, {1134, kEdit, nullptr}, kSipPrefControl}},
   };
   return families;
 }
@@ -237,11 +202,9 @@ void CheckTemplate(const Family& family, int id, int language, bool landscape) {
     if (!item) continue;
     EXPECT_EQ(ClassOf(*item), ExpectedClass(c)) << "control " << c.id;
     EXPECT_EQ(item->style & c.styleMask, c.styleValue) << "style of control " << c.id;
-    const char* text = c.text[language];
-    if (landscape)
-      for (const LandscapeText& l : family.landscapeTexts)
-        if (l.id == c.id && l.text[language]) text = l.text[language];
-    if (!text) continue;
+    const expected::Label* label = expected::FindLabel("TriluneOptions", family.portrait[0], c.id);
+    if (!label) continue;
+    const char* text = label->Text(language, landscape);
     EXPECT_FALSE(item->title.isOrdinal) << "control " << c.id;
     EXPECT_EQ(item->title.text, text) << "control " << c.id;
   }
@@ -386,42 +349,29 @@ std::vector<std::string> Texts(const std::vector<MenuItem>& items) {
   return out;
 }
 
+std::string Entry(const expected::MenuCommand& item) {
+  return item.command ? item.text + ("=" + std::to_string(item.command)) : "-";
+}
+
+std::vector<std::string> Entries(const std::vector<expected::MenuCommand>& items) {
+  std::vector<std::string> out;
+  for (const expected::MenuCommand& item : items) out.push_back(Entry(item));
+  return out;
+}
+
 TEST(OptionsMenus, ThePageMenuInEveryLanguageAndTheOneItemMenus) {
-  struct PageMenu {
-    int id;
-    std::vector<std::string> top, edit, setup;
-  };
-  const std::vector<PageMenu> menus = {
-      {147, {"-", "Edit", "Setup", "-", "Help=40043", "About=1015"},
-       {"New Profile=40057", "Delete Profile=40058", "Change Name=1037"},
-       {"Setup Notifications=1035", "Selection Options=40029", "Selection Order=40064",
-        "Ringtone Location=1076", "Auto Switch Template=40062", "-", "Enter SIM PIN=40063"}},
-      {265, {"-", "Ändern", "Einstellungen", "-", "Hilfe=40043", "Über=1015"},
-       {"Neues Profil=40057", "Profil löschen=40058", "Name ändern=1037"},
-       {"Benachrichtigungs-Einstellungen=1035", "Auswahl Optionen=40029", "Auswahlmodus=40064",
-        "Speicherort Ruftöne=1076", "Automatische Profilumschaltung=40062", "-", "PIN eingeben=40063"}},
-      {268, {"-", "Modifica", "Impostazioni", "-", "Aiuto=40043", "Informazioni=1015"},
-       {"Nuovo Profilo=40057", "Cancella Profilo=40058", "Rinomina=1037"},
-       {"Impostazioni Notifiche=1035", "Modaltà attivazione=40029", "Ordine Selezione=40064",
-        "Cartella Suonerie=1076", "Pianificazione Profili=40062", "-", "Inserire PIN=40063"}},
-      {266, {"-", "Redigera", "Inställningar", "-", "Hjälp=40043", "Om=1015"},
-       {"Ny Profil=40057", "Ta bort Profil=40058", "Ändra namn=1037"},
-       {"Meddelandeinställningar=1035", "Valmöjligheter=40029", "Välj ordning=40064",
-        "Plats för ringsignaler=1076", "Automatbytesmallar=40062", "-", "Mata in PIN=40063"}},
-  };
-  const char* const topTexts[] = {"Advanced", "Mehr...", "Avanzate", "Avancerat"};
-  for (size_t n = 0; n < menus.size(); ++n) {
-    SCOPED_TRACE("menu " + std::to_string(menus[n].id));
-    const Resource* r = Find(Module("TriluneOptions"), kTypeMenu, uint16_t(menus[n].id));
+  for (const expected::PageMenu& page : expected::PageMenus()) {
+    SCOPED_TRACE("menu " + std::to_string(page.id));
+    const Resource* r = Find(Module("TriluneOptions"), kTypeMenu, uint16_t(page.id));
     ASSERT_NE(r, nullptr);
     auto menu = ParseMenu(r->data);
     ASSERT_TRUE(menu && menu->size() == 1 && (*menu)[0].isPopup);
-    EXPECT_EQ((*menu)[0].text, topTexts[n]);
+    EXPECT_EQ((*menu)[0].text, page.bar);
     const auto& top = (*menu)[0].popup;
-    EXPECT_EQ(Texts(top), menus[n].top);
+    EXPECT_EQ(Texts(top), (std::vector<std::string>{"-", page.edit, page.setup, "-", Entry(page.help), Entry(page.about)}));
     ASSERT_EQ(top.size(), 6u);
-    EXPECT_EQ(Texts(top[1].popup), menus[n].edit);
-    EXPECT_EQ(Texts(top[2].popup), menus[n].setup);
+    EXPECT_EQ(Texts(top[1].popup), Entries(page.editCommands));
+    EXPECT_EQ(Texts(top[2].popup), Entries(page.setupCommands));
   }
   const std::vector<std::pair<int, int>> blank = {{149, 1038}, {212, 40051}, {148, 1014}, {174, 2},
                                                   {216, 40054}, {219, 40059}, {221, 1038}};
@@ -519,14 +469,15 @@ TEST(PopupResources, OneTemplatePerLanguageWithItsTextsAndPlaces) {
   struct Language {
     int id;
     int buttonX, buttonWidth;
-    const char *cancel, *sync, *setup, *about;
   };
-  const Language languages[] = {{131, 94, 26, "Cancel", "Sync", "Setup", "About"},
-                                {211, 91, 30, "Löschen", "Sync", "Wahlen", "Über"},
-                                {214, 91, 30, "Annulla", "Sincro", "Opzioni", "Info"},
-                                {215, 91, 30, "Avbryt", "Synk", "Inst.", "Om"}};
-  const char* const slotTexts[] = {"Silent", "Soft", "Normal", "Loud", "Meeting"};
-  for (const Language& l : languages) {
+  // In the order of the expected texts' languages.
+  const Language languages[kLanguages] = {{131, 94, 26}, {211, 91, 30}, {214, 91, 30}, {215, 91, 30}};
+  auto text = [](int id, int language) {
+    const expected::Label* label = expected::FindLabel("TrilunePopup", 131, id);
+    return label ? std::string(label->portrait[language]) : "(no expected text for " + std::to_string(id) + ")";
+  };
+  for (int language = 0; language < kLanguages; ++language) {
+    const Language& l = languages[language];
     SCOPED_TRACE("popup template " + std::to_string(l.id));
     auto popup = Dialog("TrilunePopup", l.id);
     ASSERT_TRUE(popup.has_value());
@@ -538,22 +489,21 @@ TEST(PopupResources, OneTemplatePerLanguageWithItsTextsAndPlaces) {
     for (int k = 0; k < 5; ++k) {
       const DialogItem* slot = popup->Item(1008 + k);
       ASSERT_NE(slot, nullptr);
-      EXPECT_EQ(slot->title.text, slotTexts[k]);
+      EXPECT_EQ(slot->title.text, text(1008 + k, language));
       EXPECT_EQ((std::vector<int>{slot->x, slot->y, slot->cx, slot->cy}), (std::vector<int>{35, 32 + 17 * k, 48, 15}));
       EXPECT_EQ(slot->style & 0x100Fu, 0x1009u) << "push-like automatic radio button";
     }
-    const std::vector<std::pair<int, const char*>> buttons = {
-        {2, l.cancel}, {1017, l.sync}, {1016, l.setup}, {1015, l.about}};
-    for (size_t n = 0; n < buttons.size(); ++n) {
-      const DialogItem* b = popup->Item(buttons[n].first);
+    const int buttons[] = {2, 1017, 1016, 1015};  // Cancel, Sync, Setup, About
+    for (size_t n = 0; n < std::size(buttons); ++n) {
+      const DialogItem* b = popup->Item(buttons[n]);
       ASSERT_NE(b, nullptr);
-      EXPECT_EQ(b->title.text, buttons[n].second);
+      EXPECT_EQ(b->title.text, text(buttons[n], language));
       EXPECT_EQ((std::vector<int>{b->x, b->y, b->cx, b->cy}),
                 (std::vector<int>{l.buttonX, 33 + 22 * int(n), l.buttonWidth, 15}));
     }
     const DialogItem* status = popup->Item(1036);
     ASSERT_NE(status, nullptr);
-    EXPECT_EQ(status->title.text, "Static");
+    EXPECT_EQ(status->title.text, text(1036, language));
     EXPECT_EQ((std::vector<int>{status->x, status->y, status->cx, status->cy}), (std::vector<int>{11, 9, 106, 8}));
     for (auto [w, h, dpi] : {std::tuple{240, 320, 96}, {320, 240, 96}, {480, 640, 192}, {640, 480, 192}})
       for (const std::string& problem : GeometryProblems(*popup, Screen{w, h, dpi, false}))

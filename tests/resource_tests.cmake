@@ -4,6 +4,7 @@
 # The compiled resources of every deliverable and the art they are drawn from.
 add_executable(resource_tests
   res_file.cpp
+  expected_texts.cpp
   dialog_geometry.cpp
   dialog_geometry_test.cpp
   resource_scripts_test.cpp

@@ -12,6 +12,7 @@
 #include "device/files/device_files.h"
 #include "device/resources/resource_image.h"
 #include "device/ui/dialog_render.h"
+#include "options/dialog_layout.h"
 #include "test_device.h"
 
 using namespace platform;
@@ -173,8 +174,43 @@ TEST_F(UiDevice, RenderShowsATemplateInTheChosenOrientation) {
     EXPECT_EQ(device.Cli({"ui", "render", "NoSuchProgram", "100", "--png", files + "/x.png"}, &out, &err), 1);
 }
 
+// From the command line a dialog of a deliverable's dialog table is shown in
+// the template the table gives for the language and orientation, sized as
+// the table says the shell sizes it; any other template as it is.
+TEST_F(UiDevice, RenderShowsADeliverablesDialogAsItsDialogTableSays) {
+    struct Case {
+        std::vector<std::string> args;
+        int control;
+        const char* text;
+        const char* rect;  // of the dialog
+    } cases[] = {
+        // The options page in German landscape (template 243), between the shell's bars.
+        {{"TriluneOptions", "135", "--language", "7", "--landscape"}, 1069, "Lautstärke", "[0,26,320,214]"},
+        {{"TriluneOptions", "135"}, 1069, "Volume    Lo           Hi", "[0,26,240,294]"},
+        // The German landscape template asked for by its own number: as it is, still full screen.
+        {{"TriluneOptions", "243"}, 1069, "Lautstärke", "[0,26,240,294]"},
+        // The popup keeps its size, centred; Swedish has one layout for both orientations.
+        {{"TrilunePopup", "131", "--language", "29", "--landscape"}, 2, "Avbryt", "[64,15,255,225]"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"ui", "render"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"--json", files + "/t.json"});
+        std::string out, err;
+        ASSERT_EQ(device.Cli(args, &out, &err), 0) << err;
+        std::string dump = ReadText(files + "/t.json");
+        std::string where = c.args[0] + " " + c.args[1];
+        // The dialog's own rectangle comes first, after its title.
+        EXPECT_EQ(dump.find(std::string("\"rect\":") + c.rect), dump.find("\"rect\":")) << where << "\n" << dump;
+        std::string control = "\"id\":" + std::to_string(c.control) + ",";
+        std::size_t at = dump.find(control);
+        ASSERT_NE(at, std::string::npos) << where;
+        EXPECT_EQ(dump.find(std::string("\"text\":\"") + c.text + "\"", at), dump.find("\"text\":", at)) << where << "\n" << dump;
+    }
+}
+
 TEST_F(UiDevice, RenderReLaysOutADialogOfASetPerLanguageAndOrientation) {
-    DialogTemplateSet fixture{100, 101, 102, 102, 100, 101, 100, 101};
+    TableDialog fixture{DIALOG_SIZED_FULL_SCREEN, {100, 101, 102, 102, 100, 101, 100, 101}};
     struct Case {
         DWORD language;
         bool landscape;
@@ -187,8 +223,8 @@ TEST_F(UiDevice, RenderReLaysOutADialogOfASetPerLanguageAndOrientation) {
     for (const Case& c : cases) {
         RenderRequest request;
         request.resources = ResourceImage::Load(TRILUNE_FIXTURE_RES);
-        request.templateNumber = 100;
-        request.set = &fixture;
+        request.dialog = fixture;
+        request.relayout = [](HWND dialog, WORD target) { RelayoutDialog(kNoModule, dialog, target); };
         request.language = c.language;
         request.landscape = c.landscape;
         request.json = files + "/r.json";

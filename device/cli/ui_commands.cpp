@@ -9,6 +9,7 @@
 #include "device/processes/device_processes.h"
 #include "device/core/new_device.h"
 #include "device/message_boxes/message_box_answers.h"
+#include "device/resources/dialog_table.h"
 #include "device/resources/module_resources.h"
 #include "device/ui/dialog_render.h"
 #include "device/message_boxes/qt_message_box.h"
@@ -32,7 +33,6 @@ int Render(const std::string& folder, const CliArgs& args) {
     std::string program = ProgramName(args[1]);
     unsigned long number = Number(args[2], "template number");
     Expect(number > 0 && number <= 0xFFFF, "bad template number: " + args[2]);
-    request.templateNumber = static_cast<platform::WORD>(number);
     for (std::size_t i = 3; i < args.size(); ++i) {
         auto next = [&]() -> const std::string& {
             Expect(i + 1 < args.size(), args[i] + " needs a value");
@@ -63,15 +63,17 @@ int Render(const std::string& folder, const CliArgs& args) {
     }
     request.resources = ProgramResources(program, binFolder);
     if (!request.resources) Die(1, "no resources of " + program + " in " + binFolder);
-    request.set = FindTemplateSet(program, request.templateNumber);
+    auto table = ReadDialogTable(*request.resources);
+    if (!table) Die(1, "the dialog table of " + program + " is damaged");
+    request.dialog = DialogOfTemplate(*table, static_cast<platform::WORD>(number));
     std::string problem = RenderDialog(request);
     if (!problem.empty()) Die(1, problem);
     return 0;
 }
 
-// A dialog that belongs to a set is shown through its set: created from the
-// English portrait template and re-laid out per language and orientation.
-// Any other dialog of a deliverable is shown as it is, in both orientations.
+// A dialog of several templates is shown through its row of the dialog
+// table, in every language and orientation; its other templates are not
+// shown alone. Any other template is shown as it is, in both orientations.
 int Gallery(const CliArgs& args) {
     Expect(args.size() == 2, "ui gallery FOLDER");
     fs::path folder = args[1];
@@ -100,29 +102,26 @@ int Gallery(const CliArgs& args) {
         std::string program = file.stem().string();
         auto resources = ResourceImage::Load(file.string());
         if (!resources) continue;
-        std::vector<platform::WORD> inSets;
-        for (const auto& deliverable : KnownDialogs()) {
-            if (program != deliverable.program) continue;
-            for (const auto& set : deliverable.sets) {
-                inSets.insert(inSets.end(), {set.english, set.englishLandscape, set.german, set.germanLandscape,
-                                             set.italian, set.italianLandscape, set.swedish, set.swedishLandscape});
-            }
-        }
+        auto table = ReadDialogTable(*resources);
+        if (!table) Die(1, file.filename().string() + ": the dialog table is damaged");
+        auto shownThroughItsRow = [&](platform::WORD id) {
+            return std::any_of(table->begin(), table->end(), [&](const TableDialog& row) {
+                return !row.OneLayout() && row.English() != id && row.Holds(id);
+            });
+        };
         for (platform::WORD id : resources->Ids(platform::RT_DIALOG)) {
-            const DialogTemplateSet* set = FindTemplateSet(program, id);
-            bool member = std::find(inSets.begin(), inSets.end(), id) != inSets.end();
-            if (member && !set) continue;
+            if (shownThroughItsRow(id)) continue;
+            TableDialog dialog = DialogOfTemplate(*table, id);
             for (bool landscape : {false, true}) {
                 RenderRequest request;
                 request.resources = resources;
-                request.templateNumber = id;
+                request.dialog = dialog;
                 request.landscape = landscape;
                 std::string orientation = landscape ? "-landscape" : "-portrait";
-                if (!set) {
+                if (dialog.OneLayout()) {
                     render(request, program + "-" + std::to_string(id) + orientation);
                     continue;
                 }
-                request.set = set;
                 for (const Language& language : languages) {
                     request.language = language.id;
                     render(request, program + "-" + std::to_string(id) + "-" + language.name + orientation);
@@ -184,7 +183,7 @@ int Ui(const std::string& folder, const CliArgs& args) {
     }
     UiAction action = args;
     // Files are named for the program that writes them, which may run elsewhere.
-    if ((action[0] == "snap" || action[0] == "dump") && action.size() == 2) {
+    if (WritesFile(action)) {
         std::error_code ec;
         fs::path absolute = fs::absolute(action[1], ec);
         if (!ec) action[1] = absolute.string();
@@ -221,16 +220,26 @@ TRILUNE_CLI_COMMAND(Ui, "ui", 80, R"(  ui ACTION                queue an action 
   ui list                  the queued actions, one a line, words joined by blanks
   ui clear                 drop every queued action
   ui render PROGRAM TEMPLATE [--language N] [--landscape] [--png FILE] [--json FILE]
-                           create dialog TEMPLATE from PROGRAM.res (beside the
-                           device's PROGRAM.exe, else beside this tool) and show
-                           it re-laid out as a device in language N (primary
-                           language or identifier) and orientation shows it
-  ui gallery FOLDER        every dialog of every .res beside the programs:
-                           a localised dialog in the four languages and both
-                           orientations, as PROGRAM-TEMPLATE-LANGUAGE-
-                           ORIENTATION.png (TEMPLATE the English portrait one),
-                           any other as PROGRAM-TEMPLATE-ORIENTATION.png;
-                           prints each file written
+                           show dialog TEMPLATE of PROGRAM.res (beside the
+                           device's PROGRAM.exe, else beside this tool) as a
+                           device in language N shows it (primary language or
+                           identifier: 7 German, 16 Italian, 29 Swedish, any
+                           other English, the default), in portrait or, with
+                           --landscape, in landscape. When TEMPLATE is the
+                           English portrait template of a dialog in the .res's
+                           dialog table, the template the table gives for the
+                           language and orientation is shown; any other
+                           template as it is. The dialog fills the screen
+                           between the shell's bars when the table says the
+                           shell sizes it so
+  ui gallery FOLDER        every dialog of every .res beside this tool, as its
+                           dialog table groups the templates: a dialog with
+                           templates per language or orientation in the four
+                           languages and both orientations, as PROGRAM-
+                           TEMPLATE-LANGUAGE-ORIENTATION.png (TEMPLATE the
+                           English portrait one), any other template as
+                           PROGRAM-TEMPLATE-ORIENTATION.png; prints each
+                           file written
   ui messagebox --text TEXT --caption TEXT --flags N [--png FILE]
                            show a message box on the display (the boxes of a
                            windowed run of a program without Qt); flags as

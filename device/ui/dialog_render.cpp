@@ -5,8 +5,6 @@
 #include "device/resources/simulated_resources.h"
 #include "device/ui/dialog_manager.h"
 #include "device/ui/dialog_picture.h"
-#include "options/dialog_templates.h"
-#include "platform/dialog_styles.h"
 #include "platform/message_box.h"
 
 using namespace platform;
@@ -29,26 +27,6 @@ private:
 
 }  // namespace
 
-const std::vector<DeliverableDialogs>& KnownDialogs() {
-    static const std::vector<DeliverableDialogs> known = {
-        {"TriluneOptions",
-         std::vector<DialogTemplateSet>(std::begin(templates::kOptionsDialogs), std::end(templates::kOptionsDialogs))},
-        // The popup has one layout per language.
-        {"TrilunePopup", {DialogTemplateSet{131, 131, 211, 211, 214, 214, 215, 215}}},
-    };
-    return known;
-}
-
-const DialogTemplateSet* FindTemplateSet(const std::string& program, WORD number) {
-    for (const auto& deliverable : KnownDialogs()) {
-        if (program != deliverable.program) continue;
-        for (const auto& set : deliverable.sets) {
-            if (set.english == number) return &set;
-        }
-    }
-    return nullptr;
-}
-
 std::string RenderDialog(const RenderRequest& request) {
     if (!request.resources) return "no resources";
     SimulatedResources resources(request.resources);
@@ -61,8 +39,8 @@ std::string RenderDialog(const RenderRequest& request) {
     DialogManager manager(resources, objects, screen);
     objects.SetWindowSize([&manager](HWND window) { return manager.GetClientRect(window); });
 
-    // RelayoutDialog works through the ports: this process's are the render's
-    // for as long as it lasts.
+    // A program's re-layout works through the ports: this process's are the
+    // render's for as long as it lasts.
     ResourcesPort& oldResources = Resources();
     DialogPort& oldDialogs = Dialogs();
     DrawingPort& oldDrawing = Drawing();
@@ -70,11 +48,12 @@ std::string RenderDialog(const RenderRequest& request) {
     InstallDialogs(&manager);
     InstallDrawing(&objects);
 
+    WORD target = request.dialog.Template(request.language, request.landscape);
+    WORD created = request.relayout ? request.dialog.English() : target;
     ResourceBytes bytes;
     std::string problem;
-    WORD target = request.set ? ChooseTemplate(*request.set, request.language, request.landscape) : 0;
-    if (!resources.LoadResource(kNoModule, RT_DIALOG, request.templateNumber, kAnyLanguage, &bytes)) {
-        problem = "no dialog " + std::to_string(request.templateNumber);
+    if (!resources.LoadResource(kNoModule, RT_DIALOG, created, kAnyLanguage, &bytes)) {
+        problem = "no dialog " + std::to_string(created);
     } else {
         manager.SetRunLoop([&](DialogManager& m, HWND dialog) {
             if (request.inspect) request.inspect(m, dialog);
@@ -89,16 +68,12 @@ std::string RenderDialog(const RenderRequest& request) {
         INT_PTR result = manager.DialogBoxIndirectParamW(
             kNoModule, bytes, kNoWindow,
             [&](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
-                // Dialogs with a caption are the options program's, which the shell
-                // sizes to the full screen.
-                if (message == WM_INITDIALOG && (manager.Find(dialog)->style & WS_CAPTION) == WS_CAPTION) {
-                    manager.SizeFullScreen(dialog);
-                }
-                if (message == WM_SIZE && target) RelayoutDialog(kNoModule, dialog, target);
+                if (message == WM_INITDIALOG && request.dialog.SizedFullScreen()) manager.SizeFullScreen(dialog);
+                if (message == WM_SIZE && request.relayout) request.relayout(dialog, target);
                 return 1;
             },
             0);
-        if (result == -1) problem = "dialog " + std::to_string(request.templateNumber) + " is no dialog template";
+        if (result == -1) problem = "dialog " + std::to_string(created) + " is no dialog template";
     }
     InstallResources(&oldResources);
     InstallDialogs(&oldDialogs);

@@ -61,40 +61,66 @@ bool ParseTime(const std::string& text, int* hour, int* minute) {
            *minute >= 0 && *minute < 60;
 }
 
-struct Shape {
-    const char* verb;
-    std::size_t words;  // including the verb
+// What the word after an action's verb names.
+enum class Operand {
+    None,          // the verb stands alone
+    Control,       // a control of the dialog on top
+    Command,       // a command number of the menu bar
+    File,          // a file the action writes
+    Milliseconds,  // a time to wait
 };
-constexpr Shape kShapes[] = {{"click", 2},    {"check", 2}, {"uncheck", 2}, {"select", 4}, {"text", 3},
-                             {"trackbar", 3}, {"time", 3},  {"size", 1},    {"rotate", 1}, {"snap", 2},
-                             {"dump", 2},     {"close", 1}, {"command", 2}, {"done", 1}, {"wait", 2}};
+
+// Every action: its verb, how many words it has (the verb included) and
+// what its second word names.
+struct Verb {
+    const char* name;
+    std::size_t words;
+    Operand operand;
+};
+constexpr Verb kVerbs[] = {
+    {"click", 2, Operand::Control},   {"check", 2, Operand::Control}, {"uncheck", 2, Operand::Control},
+    {"select", 4, Operand::Control},  {"text", 3, Operand::Control},  {"trackbar", 3, Operand::Control},
+    {"time", 3, Operand::Control},    {"size", 1, Operand::None},     {"rotate", 1, Operand::None},
+    {"snap", 2, Operand::File},       {"dump", 2, Operand::File},     {"close", 1, Operand::None},
+    {"command", 2, Operand::Command}, {"done", 1, Operand::None},     {"wait", 2, Operand::Milliseconds}};
+
+const Verb* FindVerb(const std::string& word) {
+    for (const Verb& verb : kVerbs) {
+        if (word == verb.name) return &verb;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
 std::string CheckUiAction(const UiAction& action) {
     if (action.empty()) return "empty action";
-    for (const Shape& shape : kShapes) {
-        if (action[0] != shape.verb) continue;
-        if (action.size() != shape.words) return "wrong number of words for " + action[0];
-        int id = 0, n = 0, h = 0, m = 0;
-        if (shape.words > 1 && action[0] != "snap" && action[0] != "dump" && action[0] != "wait" &&
-            !ParseId(action[1], &id)) {
-            return "bad control number: " + action[1];
-        }
-        if (action[0] == "select" && action[2] != "text" && action[2] != "index") return "select ID (text|index) VALUE";
-        if (action[0] == "select" && action[2] == "index" && (!ParseInt(action[3], &n) || n < 0)) {
-            return "bad position: " + action[3];
-        }
-        if (action[0] == "trackbar" && !ParseInt(action[2], &n)) return "bad position: " + action[2];
-        if (action[0] == "wait" && (!ParseInt(action[1], &n) || n < 0 || n > 600000)) return "bad time: " + action[1];
-        if (action[0] == "time" && !ParseTime(action[2], &h, &m)) return "bad time: " + action[2];
-        if ((action[0] == "snap" || action[0] == "dump") && action[1].empty()) return "no file";
-        for (const auto& word : action) {
-            if (word.find(kSeparator) != std::string::npos) return "bad character in action";
-        }
-        return "";
+    const Verb* verb = FindVerb(action[0]);
+    if (!verb) return "unknown action: " + action[0];
+    if (action.size() != verb->words) return "wrong number of words for " + action[0];
+    int id = 0, n = 0, h = 0, m = 0;
+    if ((verb->operand == Operand::Control || verb->operand == Operand::Command) && !ParseId(action[1], &id)) {
+        return "bad control number: " + action[1];
     }
-    return "unknown action: " + action[0];
+    if (action[0] == "select" && action[2] != "text" && action[2] != "index") return "select ID (text|index) VALUE";
+    if (action[0] == "select" && action[2] == "index" && (!ParseInt(action[3], &n) || n < 0)) {
+        return "bad position: " + action[3];
+    }
+    if (action[0] == "trackbar" && !ParseInt(action[2], &n)) return "bad position: " + action[2];
+    if (verb->operand == Operand::Milliseconds && (!ParseInt(action[1], &n) || n < 0 || n > 600000)) {
+        return "bad time: " + action[1];
+    }
+    if (action[0] == "time" && !ParseTime(action[2], &h, &m)) return "bad time: " + action[2];
+    if (verb->operand == Operand::File && action[1].empty()) return "no file";
+    for (const auto& word : action) {
+        if (word.find(kSeparator) != std::string::npos) return "bad character in action";
+    }
+    return "";
+}
+
+bool WritesFile(const UiAction& action) {
+    const Verb* verb = action.empty() ? nullptr : FindVerb(action[0]);
+    return verb && verb->operand == Operand::File && action.size() == verb->words;
 }
 
 bool QueueUiAction(Device& device, const UiAction& action) {
@@ -147,8 +173,7 @@ std::string PerformUiAction(Device& device, DialogManager& manager, HWND dialog,
     const std::string& verb = action[0];
     int id = 0;
     if (action.size() > 1) ParseId(action[1], &id);
-    bool needsControl = verb != "size" && verb != "rotate" && verb != "snap" && verb != "dump" && verb != "close" &&
-                        verb != "command" && verb != "done" && verb != "wait";
+    bool needsControl = FindVerb(verb)->operand == Operand::Control;
     const Control* control = needsControl ? manager.Find(manager.GetDlgItem(dialog, id)) : nullptr;
     if (needsControl && !control) return "no control " + action[1];
     if (verb == "click") return manager.Click(dialog, id) ? "" : "cannot click " + action[1];

@@ -37,6 +37,9 @@ using UiAction = std::vector<std::string>;
 
 // Checks the words of an action; an error message when they are not one.
 std::string CheckUiAction(const UiAction& action);
+// True for a well-formed action whose second word is a file it writes
+// (snap, dump).
+bool WritesFile(const UiAction& action);
 bool QueueUiAction(Device& device, const UiAction& action);
 // The oldest queued action, removed from the queue; empty when none.
 UiAction TakeUiAction(Device& device);

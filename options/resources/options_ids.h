@@ -8,6 +8,8 @@
 #ifndef TRILUNE_OPTIONS_RESOURCES_OPTIONS_IDS_H
 #define TRILUNE_OPTIONS_RESOURCES_OPTIONS_IDS_H
 
+#include "platform/dialog_table.h"
+
 /* Dialog templates: English, German, Italian, Swedish; portrait, landscape. */
 #define IDD_PROFILE_PAGE_EN 135
 #define IDD_PROFILE_PAGE_EN_LANDSCAPE 202
@@ -73,6 +75,17 @@
 #define IDD_SIM_PIN_DE 250
 #define IDD_SIM_PIN_IT 283
 #define IDD_SIM_PIN_SV 264
+
+/* Each dialog's templates in the order of a row of the dialog table. The
+ * dialog is created from the first, English portrait. */
+#define TEMPLATES_PROFILE_PAGE DIALOG_TEMPLATES(IDD_PROFILE_PAGE)
+#define TEMPLATES_RENAME DIALOG_TEMPLATES(IDD_RENAME)
+#define TEMPLATES_NOTIFICATIONS DIALOG_TEMPLATES(IDD_NOTIFICATIONS)
+#define TEMPLATES_SELECTION_OPTIONS DIALOG_TEMPLATES(IDD_SELECTION_OPTIONS)
+#define TEMPLATES_RINGTONE_LOCATION DIALOG_TEMPLATES(IDD_RINGTONE_LOCATION)
+#define TEMPLATES_SELECTION_ORDER DIALOG_TEMPLATES(IDD_SELECTION_ORDER)
+#define TEMPLATES_AUTO_SWITCH DIALOG_TEMPLATES_PER_LANGUAGE(IDD_AUTO_SWITCH)
+#define TEMPLATES_SIM_PIN DIALOG_TEMPLATES_PER_LANGUAGE(IDD_SIM_PIN)
 
 /* Menus: the page's menu per language, and the one-item menus of the
  * other dialogs (a single blank item). */

@@ -3,10 +3,15 @@
 #ifndef TRILUNE_POPUP_RESOURCES_POPUP_IDS_H
 #define TRILUNE_POPUP_RESOURCES_POPUP_IDS_H
 
+#include "platform/dialog_table.h"
+
 #define IDD_POPUP_EN 131
 #define IDD_POPUP_DE 211
 #define IDD_POPUP_IT 214
 #define IDD_POPUP_SV 215
+/* The templates in the order of a row of the dialog table: one layout per
+ * language, for both orientations. */
+#define TEMPLATES_POPUP DIALOG_TEMPLATES_PER_LANGUAGE(IDD_POPUP)
 
 #define IDB_POPUP_BACKGROUND 134
 
