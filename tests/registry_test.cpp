@@ -21,6 +21,12 @@ std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
     return bytes;
 }
 
+// The bytes of a UTF-16 file with its byte-order mark.
+std::string Utf16(const std::u16string& text) {
+    std::u16string marked = u"\ufeff" + text;
+    return std::string(reinterpret_cast<const char*>(marked.data()), marked.size() * 2);
+}
+
 std::vector<RegistryStore::NamedValue> ValuesOf(RegistryStore& registry, std::int64_t key) {
     std::vector<RegistryStore::NamedValue> values;
     EXPECT_EQ(registry.Values(key, &values), kErrorSuccess);
@@ -216,7 +222,8 @@ TEST(RegistryText, MalformedImportChangesNothing) {
         {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"v\"=\"ok\"\n\"w\"=\"L\xE5g\"\n",
          "line 4: not valid text"},
         {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"v\"=\"x\\\"\n", "line 3: malformed"},
-        {"\xFF\xFE" + std::string("W\0i\0n\0\n\0\x00\xD8\n\0", 12), "line 2: not valid text"},
+        {Utf16(u"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"v\"=\"" + std::u16string(1, 0xD800) + u"\"\n"),
+         "line 3: not valid text"},
     };
     for (const Case& c : cases) {
         std::string error;

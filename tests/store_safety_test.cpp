@@ -94,7 +94,9 @@ TEST(DamagedStore, EveryReadGivesTheWholeTruthOrFails) {
             EXPECT_EQ(read, kErrorBadDatabase) << ToUtf8(path);
         }
         EXPECT_TRUE(queried == kErrorSuccess || queried == kErrorBadDatabase) << ToUtf8(path) << " " << queried;
-        if (read != kErrorSuccess && failedKey.empty()) failedKey = "HKLM\\Software\\Bulk\\" + ToUtf8(Numbered(u"K", k));
+        // The first key the damage reaches, for trilune-device below.
+        bool reached = read != kErrorSuccess || values.size() != kValuesPerKey;
+        if (reached && failedKey.empty()) failedKey = "HKLM\\Software\\Bulk\\" + ToUtf8(Numbered(u"K", k));
         failed += read != kErrorSuccess;
     }
     EXPECT_GT(failed, 0);
