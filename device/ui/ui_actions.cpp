@@ -130,9 +130,14 @@ bool QueueUiAction(Device& device, const UiAction& action) {
     return insert.Bind(1, Join(action)).Run();
 }
 
+namespace {
+
 // Text queued for an edit may be a PIN for a masked one: deleting it
-// overwrites it, and the write-ahead log that still holds it is emptied.
+// overwrites it (secure_delete), and the write-ahead log that still holds
+// it is emptied.
 void ScrubDeleted(Device& device) { Exec(device.Db(), "PRAGMA wal_checkpoint(TRUNCATE)"); }
+
+}  // namespace
 
 UiAction TakeUiAction(Device& device) {
     EnsureTable(device);
