@@ -65,7 +65,9 @@ int main(int argc, char** argv) {
         RegistryStore registry(*device);
         std::int64_t events = 0;
         registry.CreateKey(RegistryStore::kCurrentUser, u"ControlPanel\\Notifications", &events);
-        for (std::size_t n = registry.Subkeys(events).size(); n < 30; ++n) {
+        std::vector<RegistryStore::Subkey> subkeys;
+        registry.Subkeys(events, &subkeys);
+        for (std::size_t n = subkeys.size(); n < 30; ++n) {
             std::u16string name = u"Bench event " + std::u16string(1, char16_t(u'A' + n));
             std::int64_t key = 0;
             registry.CreateKey(events, name, &key);
@@ -74,7 +76,8 @@ int main(int argc, char** argv) {
             std::uint32_t optionsWord = 9;
             registry.Set(key, u"Options", platform::REG_DWORD, reinterpret_cast<std::uint8_t*>(&optionsWord), 4);
         }
-        std::printf("notification events on the device: %zu\n", registry.Subkeys(events).size());
+        registry.Subkeys(events, &subkeys);
+        std::printf("notification events on the device: %zu\n", subkeys.size());
     }
     RunOnce(bin + "/trilune-default-store", "", folder.string());
 

@@ -31,6 +31,7 @@ constexpr LONG kErrorBadFormat = 11;
 constexpr LONG kErrorInvalidParameter = 87;
 constexpr LONG kErrorMoreData = 234;
 constexpr LONG kErrorNoMoreItems = 259;
+constexpr LONG kErrorBadDatabase = 1009;  // the registry's store is damaged or unreadable
 constexpr LONG kErrorKeyDeleted = 1018;
 
 // Results of the COM-style services (calendar, SIM): 0 or positive for

@@ -62,6 +62,17 @@ TEST(DeviceCli, DeviceFoldersThatCannotBeUsed) {
     }
 }
 
+TEST(DeviceCli, ADamagedKeyFileIsNamedWhenThePinCannotBeStored) {
+    TestDevice device;
+    std::ofstream(device.Folder() + "/device.key") << "short";
+    std::string err;
+    EXPECT_EQ(device.Cli({"sim", "store-pin", "1234"}, nullptr, &err), 1);
+    EXPECT_TRUE(OneLine(err)) << err;
+    EXPECT_NE(err.find("cannot store the PIN: the device's key file " + device.Folder() + "/device.key is damaged"),
+              std::string::npos)
+        << err;
+}
+
 TEST(DeviceCli, BadCommandLines) {
     TestDevice device;
     struct Case {

@@ -21,6 +21,24 @@ std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
     return bytes;
 }
 
+// The bytes of a UTF-16 file with its byte-order mark.
+std::string Utf16(const std::u16string& text) {
+    std::u16string marked = u"\ufeff" + text;
+    return std::string(reinterpret_cast<const char*>(marked.data()), marked.size() * 2);
+}
+
+std::vector<RegistryStore::NamedValue> ValuesOf(RegistryStore& registry, std::int64_t key) {
+    std::vector<RegistryStore::NamedValue> values;
+    EXPECT_EQ(registry.Values(key, &values), kErrorSuccess);
+    return values;
+}
+
+std::vector<RegistryStore::Subkey> SubkeysOf(RegistryStore& registry, std::int64_t key) {
+    std::vector<RegistryStore::Subkey> keys;
+    EXPECT_EQ(registry.Subkeys(key, &keys), kErrorSuccess);
+    return keys;
+}
+
 }  // namespace
 
 TEST(Registry, NamesMatchWithoutCaseAndKeepTheirSpelling) {
@@ -34,7 +52,7 @@ TEST(Registry, NamesMatchWithoutCaseAndKeepTheirSpelling) {
     auto second = Bytes({2, 0, 0, 0});
     ASSERT_EQ(registry.Set(key, u"Ring Tone", REG_DWORD, first.data(), 4), 0);
     ASSERT_EQ(registry.Set(key, u"RING TONE", REG_DWORD, second.data(), 4), 0);
-    auto values = registry.Values(key);
+    auto values = ValuesOf(registry, key);
     ASSERT_EQ(values.size(), 1u);
     EXPECT_EQ(values[0].name, u"Ring Tone");
     EXPECT_EQ(values[0].value.data, second);
@@ -98,8 +116,8 @@ TEST(Registry, DeletingAKeyTakesItsSubtreeAndKillsItsHandles) {
     ASSERT_EQ(registry.DeleteKey(RegistryStore::kLocalMachine, u"software\\trilune\\4"), 0);
     std::int64_t gone = 0;
     EXPECT_EQ(registry.OpenKey(RegistryStore::kLocalMachine, u"Software\\Trilune\\4\\Event", &gone), kErrorFileNotFound);
-    EXPECT_EQ(registry.Subkeys(sibling).size(), 0u);
-    EXPECT_EQ(registry.Values(sibling).size(), 1u);
+    EXPECT_EQ(SubkeysOf(registry, sibling).size(), 0u);
+    EXPECT_EQ(ValuesOf(registry, sibling).size(), 1u);
     // A handle kept across the delete does not bring the key back.
     RegistryValue value;
     EXPECT_EQ(registry.Query(deep, u"Options", &value), kErrorKeyDeleted);
@@ -152,10 +170,10 @@ TEST(Registry, TwoProcessesWritingAtOnce) {
     RegistryStore registry(device.Raw());
     std::int64_t race = 0;
     ASSERT_EQ(registry.OpenKey(RegistryStore::kLocalMachine, u"Software\\Race", &race), 0);
-    auto keys = registry.Subkeys(race);
+    auto keys = SubkeysOf(registry, race);
     ASSERT_EQ(keys.size(), 5u);  // each created once, whoever came first
     std::size_t total = 0;
-    for (const auto& key : keys) total += registry.Values(key.id).size();
+    for (const auto& key : keys) total += ValuesOf(registry, key.id).size();
     EXPECT_EQ(total, 2u * kWrites);
     Statement check(device.Raw().Db(), "PRAGMA integrity_check");
     ASSERT_TRUE(check.Step());
@@ -184,7 +202,7 @@ TEST(RegistryText, MalformedImportChangesNothing) {
     std::string before = device.Export();
     RegistryStore registry(device.Raw());
     struct Case {
-        const char* text;
+        std::string text;
         const char* error;
     } cases[] = {
         {"[HKEY_LOCAL_MACHINE\\Software\\X]\n", "not a registry file"},
@@ -194,6 +212,18 @@ TEST(RegistryText, MalformedImportChangesNothing) {
         {"Windows Registry Editor Version 5.00\n\"v\"=\"x\"\n", "outside a key"},
         {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"v\"=hex:0g\n", "malformed"},
         {"Windows Registry Editor Version 5.00\n[-HKEY_CURRENT_USER]\n", "root"},
+        {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"v\"=dword:1\n[HKEY_CURRENT_USER\\" +
+             std::string(600, 'k') + "]\n",
+         "line 4: a key name longer than 512 characters"},
+        {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"" + std::string(16384, 'v') + "\"=dword:1\n",
+         "line 3: a value name longer than 16383"},
+        {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"Pi" + std::string(1, '\0') + "n\"=dword:1\n",
+         "line 3: a NUL character"},
+        {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"v\"=\"ok\"\n\"w\"=\"L\xE5g\"\n",
+         "line 4: not valid text"},
+        {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"v\"=\"x\\\"\n", "line 3: malformed"},
+        {Utf16(u"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"v\"=\"" + std::u16string(1, 0xD800) + u"\"\n"),
+         "line 3: not valid text"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -215,4 +245,43 @@ TEST(RegistryText, ImportsUtf16AndDeletions) {
     EXPECT_EQ(device.Text(HKEY_CURRENT_USER, u"Seed", u"Name"), "H\xC3\xB6g");
     EXPECT_EQ(device.Value(HKEY_CURRENT_USER, u"Seed", u"Blob")->data, Bytes({1, 2, 3}));
     EXPECT_FALSE(device.KeyExists(HKEY_CURRENT_USER, u"ControlPanel\\Volume"));
+}
+
+TEST(RegistryText, AnImportIsAppliedWholeOrNotAtAll) {
+    TestDevice device;
+    device.SetDword(HKEY_CURRENT_USER, u"Seed", u"Kept", 1);
+    std::string before = device.Export();
+    // The store refuses the third value, as a full disk or a damaged page would.
+    ASSERT_TRUE(Exec(device.Raw().Db(),
+                     "CREATE TEMP TRIGGER refuse BEFORE INSERT ON reg_values WHEN NEW.name = 'Refused' "
+                     "BEGIN SELECT RAISE(ABORT, 'no room for it'); END"));
+    RegistryStore registry(device.Raw());
+    std::string error;
+    EXPECT_FALSE(ImportRegistry(registry,
+                                "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Seed]\n\"Kept\"=dword:2\n"
+                                "[HKEY_CURRENT_USER\\New]\n\"A\"=\"a\"\n\n\"Refused\"=dword:3\n",
+                                &error));
+    EXPECT_NE(error.find("line 7: cannot apply the import"), std::string::npos) << error;
+    EXPECT_NE(error.find("no room for it"), std::string::npos) << error;
+    EXPECT_EQ(device.Export(), before);
+}
+
+TEST(RegistryText, Regedit4TextIsInTheAnsiCodePage) {
+    struct Case {
+        std::string text;
+        const char* expected;  // UTF-8
+    } cases[] = {
+        // \x80 is the euro sign in Windows-1252, \xE5 a ring a.
+        {"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Seed]\r\n\"Name\"=\"\x80 L\xE5g\"\r\n", "\xE2\x82\xAC L\xC3\xA5g"},
+        // regedit reads a header with a trailing blank; a UTF-8 file stays UTF-8.
+        {"Windows Registry Editor Version 5.00 \n[HKEY_CURRENT_USER\\Seed]\n\"Name\"=\"L\xC3\xA5g\"\n", "L\xC3\xA5g"},
+        {"\xEF\xBB\xBFREGEDIT4\t\n[HKEY_CURRENT_USER\\Seed]\n\"Name\"=\"L\xC3\xA5g\"\n", "L\xC3\xA5g"},
+    };
+    for (const Case& c : cases) {
+        TestDevice device;
+        RegistryStore registry(device.Raw());
+        std::string error;
+        ASSERT_TRUE(ImportRegistry(registry, c.text, &error)) << error;
+        EXPECT_EQ(device.Text(HKEY_CURRENT_USER, u"Seed", u"Name"), c.expected);
+    }
 }

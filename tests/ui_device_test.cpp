@@ -12,7 +12,11 @@
 #include "device/files/device_files.h"
 #include "device/resources/resource_image.h"
 #include "device/ui/dialog_render.h"
+#include "device/ui/ui_actions.h"
+#include "device/ui/ui_ports.h"
 #include "options/dialog_layout.h"
+#include "platform/dialogs.h"
+#include "platform/resources.h"
 #include "test_device.h"
 
 using namespace platform;
@@ -136,6 +140,31 @@ TEST_F(UiDevice, QueuedActionsCanBeListedAndCleared) {
     ASSERT_EQ(device.Cli({"ui", "clear"}), 0);
     ASSERT_EQ(device.Cli({"ui", "list"}, &out), 0);
     EXPECT_EQ(out, "");
+}
+
+TEST_F(UiDevice, TextForAMaskedEditLeavesNoCopyInTheDeviceDatabase) {
+    auto stored = [&]() {
+        std::string files = ReadText(device.Folder() + "/registry.db") + ReadText(device.Folder() + "/registry.db-wal");
+        return files.find("739158") != std::string::npos;
+    };
+    // Queued, then cleared before any dialog took it.
+    Queue({"text", "1068", "739158"});
+    ASSERT_TRUE(stored());
+    ASSERT_EQ(device.Cli({"ui", "clear"}), 0);
+    EXPECT_FALSE(stored());
+
+    // Queued, then typed into the masked edit of a dialog.
+    Queue({"text", "1068", "739158"});
+    device.Attach();
+    CurrentUiPorts()->dialogs->SetRunLoop(MakeQueuedActionLoop(device.Raw()));
+    ResourceBytes bytes;
+    ASSERT_TRUE(Resources().LoadResource(kNoModule, RT_DIALOG, 111, kAnyLanguage, &bytes));
+    Dialogs().DialogBoxIndirectParamW(kNoModule, bytes, kNoWindow, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; },
+                                      0);
+    auto actions = device.Journal("ui.action");
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_TRUE(actions[0].Has("\"action\":\"text 1068 ******\"")) << actions[0].fields;
+    EXPECT_FALSE(stored());
 }
 
 TEST_F(UiDevice, BadActionsAreRefusedWithOneLine) {

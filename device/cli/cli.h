@@ -28,4 +28,7 @@ bool RegisterCliCommand(const CliCommand& command);
 [[noreturn]] void Usage(const std::string& message);
 void Expect(bool condition, const std::string& usage);
 unsigned long Number(const std::string& text, const std::string& what);
+// The device, to change it: a folder that cannot be written fails.
 std::unique_ptr<Device> OpenDevice(const std::string& folder);
+// The device, to read it: a folder that cannot be written is read as it is.
+std::unique_ptr<Device> OpenDeviceToRead(const std::string& folder);

@@ -115,7 +115,7 @@ int Log(const std::string& folder, const CliArgs& args) {
         Expect(args.size() == 2 && args[0] == "--since", "log [--since SEQ]");
         since = static_cast<long long>(Number(args[1], "sequence number"));
     }
-    auto device = OpenDevice(folder);
+    auto device = OpenDeviceToRead(folder);
     Statement query(device->Db(),
                     "SELECT seq, time, pid, program, kind, fields FROM journal WHERE seq > ? ORDER BY seq");
     query.Bind(1, since);
@@ -127,6 +127,7 @@ int Log(const std::string& folder, const CliArgs& args) {
                     static_cast<long long>(query.Int(2)), JsonString(query.Text(3)).c_str(),
                     JsonString(query.Text(4)).c_str(), rest.c_str());
     }
+    if (query.Failed()) Die(1, device->DbFailure());
     return 0;
 }
 

@@ -95,10 +95,16 @@ unsigned long Number(const std::string& text, const std::string& what) {
     return value;
 }
 
-std::unique_ptr<Device> OpenDevice(const std::string& folder) {
+std::unique_ptr<Device> OpenDeviceToRead(const std::string& folder) {
     std::string error;
     auto device = Device::Open(folder, nullptr, &error);
     if (!device) Die(1, error);
+    return device;
+}
+
+std::unique_ptr<Device> OpenDevice(const std::string& folder) {
+    auto device = OpenDeviceToRead(folder);
+    if (device->ReadOnly()) Die(1, "device folder " + folder + " is not writable");
     return device;
 }
 

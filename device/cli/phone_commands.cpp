@@ -6,6 +6,7 @@
 #include "device/cli/cli.h"
 #include "device/core/device_ports.h"
 #include "device/core/faults.h"
+#include "device/protection/device_key.h"
 #include "device/radio/radio_state.h"
 
 namespace {
@@ -28,9 +29,12 @@ int Sim(const std::string& folder, const CliArgs& args) {
         return 0;
     }
     Expect(pin.empty() || IsPin(pin), "a PIN is 1 to 9 digits, or \"\" for none");
-    OpenDevice(folder);  // fails with the device's own error
+    auto device = OpenDevice(folder);  // fails with the device's own error
     DevicePorts ports(folder, u"trilune-device");
-    if (!StoreSimPin(WString::FromUtf8(pin))) Die(1, "cannot store the PIN");
+    if (!StoreSimPin(WString::FromUtf8(pin))) {
+        std::string problem = DeviceKeyProblem(*device);
+        Die(1, "cannot store the PIN" + (problem.empty() ? "" : ": " + problem));
+    }
     return 0;
 }
 

@@ -31,12 +31,19 @@ std::string ValueData(const platform::RegistryValue& value) {
     return type + hex;
 }
 
+// Ends the command when the store could not be read.
+void ExpectReadable(RegistryStore& registry, platform::LONG result) {
+    if (result == platform::kErrorBadDatabase) Die(1, registry.Owner().DbFailure());
+}
+
 std::int64_t OpenKeyPath(RegistryStore& registry, const std::string& path) {
     std::u16string subPath;
     std::int64_t root = SplitRootPath(path, &subPath);
     if (!root) Usage("unknown root key in " + path);
     std::int64_t key = 0;
-    if (registry.OpenKey(root, subPath, &key) != platform::kErrorSuccess) Die(1, "no such key: " + path);
+    platform::LONG opened = registry.OpenKey(root, subPath, &key);
+    ExpectReadable(registry, opened);
+    if (opened != platform::kErrorSuccess) Die(1, "no such key: " + path);
     return key;
 }
 
@@ -56,7 +63,7 @@ int Reg(const std::string& folder, const CliArgs& args) {
         if (!ImportRegistry(registry, text.str(), &error)) Die(1, args[1] + ": " + error);
         return 0;
     }
-    auto device = OpenDevice(folder);
+    auto device = verb == "query" || verb == "export" ? OpenDeviceToRead(folder) : OpenDevice(folder);
     RegistryStore registry(*device);
     if (verb == "export") {
         Expect(args.size() <= 2, "reg export [KEY]");
@@ -73,14 +80,20 @@ int Reg(const std::string& folder, const CliArgs& args) {
         std::int64_t key = OpenKeyPath(registry, args[1]);
         if (args.size() == 3) {
             RegistryValue value;
-            if (registry.Query(key, FromUtf8(args[2]), &value) != kErrorSuccess) Die(1, "no such value: " + args[2]);
+            LONG found = registry.Query(key, FromUtf8(args[2]), &value);
+            ExpectReadable(registry, found);
+            if (found != kErrorSuccess) Die(1, "no such value: " + args[2]);
             std::printf("%s\n", ValueData(value).c_str());
             return 0;
         }
-        for (const auto& value : registry.Values(key)) {
+        std::vector<RegistryStore::NamedValue> values;
+        std::vector<RegistryStore::Subkey> subkeys;
+        ExpectReadable(registry, registry.Values(key, &values));
+        ExpectReadable(registry, registry.Subkeys(key, &subkeys));
+        for (const auto& value : values) {
             std::printf("%s\n", FormatRegistryValue(value.name, value.value.type, value.value.data).c_str());
         }
-        for (const auto& subkey : registry.Subkeys(key)) std::printf("%s\\\n", ToUtf8(subkey.name).c_str());
+        for (const auto& subkey : subkeys) std::printf("%s\\\n", ToUtf8(subkey.name).c_str());
         return 0;
     }
     if (verb == "set") {
@@ -151,7 +164,10 @@ TRILUNE_CLI_COMMAND(Reg, "reg", 20, R"(  reg query KEY            the key's valu
                            digits, blanks and commas ignored
   reg delete KEY [VALUE]   a value, or a key with its whole subtree
   reg export [KEY]         regedit text ("Windows Registry Editor Version 5.00")
-  reg import FILE          applies regedit text (UTF-8, or UTF-16 with BOM);
-                           nothing is changed when any line is malformed
+  reg import FILE          applies regedit text (UTF-8, or UTF-16 with BOM; a
+                           REGEDIT4 file without BOM in Windows-1252) all at
+                           once or not at all: nothing is changed when any
+                           line is malformed or cannot be applied, and the
+                           error names the line
         KEY is HKEY_LOCAL_MACHINE\... or HKEY_CURRENT_USER\... (HKLM, HKCU).
 )", Reg);

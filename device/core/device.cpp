@@ -76,18 +76,27 @@ std::unique_ptr<Device> Device::Open(const std::string& folder, const NewDeviceO
         }
     }
     std::string dbPath = folder + "/registry.db";
-    if (access(folder.c_str(), W_OK) != 0 || (!isNew && access(dbPath.c_str(), W_OK) != 0)) {
+    // A device that cannot be written can still be read (a copy on a
+    // read-only medium, a folder of another user): its writers fail then.
+    bool writable = access(folder.c_str(), W_OK) == 0 && (isNew || access(dbPath.c_str(), W_OK) == 0);
+    if (!writable && isNew) {
         *error = "device folder " + folder + " is not writable";
         return nullptr;
     }
+    if (!isNew && fs::file_size(dbPath, ec) == 0 && !ec) {
+        *error = "damaged device database " + dbPath + ": the file is empty";
+        return nullptr;
+    }
     sqlite3* db = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (isNew ? SQLITE_OPEN_CREATE : 0);
+    int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX |
+                (isNew ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(dbPath.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         *error = "cannot open " + dbPath + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         return nullptr;
     }
     std::unique_ptr<Device> device(new Device(folder, db));
+    device->readOnly_ = !writable;
     sqlite3_busy_timeout(db, 15000);
     // In WAL mode a commit then needs no flush to disk: a program that dies
     // still leaves every committed change, only a host crash may lose the last.
@@ -102,8 +111,9 @@ std::unique_ptr<Device> Device::Open(const std::string& folder, const NewDeviceO
 
 bool Device::SetUpSchema(bool isNew, std::string* error) {
     auto fail = [&](const char* what) {
-        *error = std::string("damaged device database ") + folder_ + "/registry.db (" + what +
-                 "): " + sqlite3_errmsg(db_);
+        std::string words = LastDbFailure(db_);
+        *error = std::string("damaged device database ") + folder_ + "/registry.db (" + what + ")" +
+                 (words.empty() ? "" : ": " + words);
         return false;
     };
     Statement version(db_, "PRAGMA user_version");
@@ -174,4 +184,10 @@ std::string JsonString(const std::string& text) {
         }
     }
     return out + "\"";
+}
+
+std::string Device::DbFailure() const {
+    std::string words = LastDbFailure(db_);
+    return "cannot read or write the device database " + folder_ + "/registry.db: " +
+           (words.empty() ? "unknown error" : words);
 }

@@ -37,6 +37,10 @@ public:
     const std::string& Folder() const { return folder_; }
     std::string FsRoot() const { return folder_ + "/fs"; }
     sqlite3* Db() const { return db_; }
+    // Opened for reading only, as the folder or its database cannot be written.
+    bool ReadOnly() const { return readOnly_; }
+    // The last failure of the device database, as one line naming the file.
+    std::string DbFailure() const;
 
     // Device state, as names and texts ("clock", "language", ...).
     std::string State(const std::string& name, const std::string& fallback = "") const;
@@ -54,6 +58,7 @@ private:
 
     std::string folder_;
     sqlite3* db_;
+    bool readOnly_ = false;
     std::string program_ = "trilune-device";
 };
 

@@ -14,6 +14,22 @@ std::map<std::pair<sqlite3*, std::string>, Kept>& KeptStatements() {
     return kept;
 }
 
+std::map<sqlite3*, std::string>& Failures() {
+    static std::map<sqlite3*, std::string> failures;
+    return failures;
+}
+
+// Keeps the words of a failure before a later call on the connection
+// replaces them.
+int Note(sqlite3* db, int result) {
+    if (result != SQLITE_OK && result != SQLITE_ROW && result != SQLITE_DONE) {
+        const char* words = sqlite3_errmsg(db);
+        Failures()[db] = result == SQLITE_NOTADB ? "not a database (" + std::string(words) + ")"
+                                                 : std::string(words);
+    }
+    return result;
+}
+
 }  // namespace
 
 Statement::Statement(sqlite3* db, const char* sql) {
@@ -24,7 +40,9 @@ Statement::Statement(sqlite3* db, const char* sql) {
         kept_ = &kept;
         return;
     }
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+    lastResult_ = Note(db, sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr));
+    if (lastResult_ != SQLITE_OK) {
+        sqlite3_finalize(stmt_);
         stmt_ = nullptr;
         return;
     }
@@ -55,6 +73,7 @@ void ForgetStatements(sqlite3* db) {
             ++it;
         }
     }
+    Failures().erase(db);
 }
 
 Statement& Statement::Bind(int index, std::int64_t value) {
@@ -75,13 +94,13 @@ Statement& Statement::BindBlob(int index, const void* data, std::size_t size) {
 
 bool Statement::Step() {
     if (!stmt_) return false;
-    lastResult_ = sqlite3_step(stmt_);
+    lastResult_ = Note(sqlite3_db_handle(stmt_), sqlite3_step(stmt_));
     return lastResult_ == SQLITE_ROW;
 }
 
 bool Statement::Run() {
     if (!stmt_) return false;
-    while ((lastResult_ = sqlite3_step(stmt_)) == SQLITE_ROW) {
+    while ((lastResult_ = Note(sqlite3_db_handle(stmt_), sqlite3_step(stmt_))) == SQLITE_ROW) {
     }
     bool ok = lastResult_ == SQLITE_DONE;
     sqlite3_reset(stmt_);
@@ -108,16 +127,23 @@ std::vector<std::uint8_t> Statement::Blob(int column) const {
     return data ? std::vector<std::uint8_t>(data, data + size) : std::vector<std::uint8_t>();
 }
 
-WriteTransaction::WriteTransaction(sqlite3* db) : db_(db) { ok_ = Exec(db, "BEGIN IMMEDIATE"); }
+WriteTransaction::WriteTransaction(sqlite3* db) : db_(db), nested_(!sqlite3_get_autocommit(db)) {
+    ok_ = Exec(db, nested_ ? "SAVEPOINT inner" : "BEGIN IMMEDIATE");
+}
 
 WriteTransaction::~WriteTransaction() {
-    if (ok_ && !done_) Exec(db_, "ROLLBACK");
+    if (ok_ && !done_) Exec(db_, nested_ ? "ROLLBACK TO inner; RELEASE inner" : "ROLLBACK");
 }
 
 bool WriteTransaction::Commit() {
     if (!ok_ || done_) return false;
-    done_ = Exec(db_, "COMMIT");
+    done_ = Exec(db_, nested_ ? "RELEASE inner" : "COMMIT");
     return done_;
 }
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) { return Note(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr)) == SQLITE_OK; }
+
+std::string LastDbFailure(sqlite3* db) {
+    auto found = Failures().find(db);
+    return found == Failures().end() ? std::string() : found->second;
+}

@@ -19,10 +19,14 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     bool Ok() const { return stmt_ != nullptr; }
+    // True when preparing or the last step ended in an error rather than a
+    // row or the end of the rows (a damaged file, a failed read or write).
+    bool Failed() const { return lastResult_ != SQLITE_OK && lastResult_ != SQLITE_ROW && lastResult_ != SQLITE_DONE; }
     Statement& Bind(int index, std::int64_t value);
     Statement& Bind(int index, std::string_view text);
     Statement& BindBlob(int index, const void* data, std::size_t size);
-    // Steps once: true while a row is there.
+    // Steps once: true while a row is there; false at the end of the rows
+    // and on an error (see Failed).
     bool Step();
     // Runs to completion; true when it finished without error.
     bool Run();
@@ -42,7 +46,8 @@ void ForgetStatements(sqlite3* db);
 
 // A write transaction that takes the database lock at once (so two
 // processes never deadlock upgrading a read lock) and rolls back unless
-// committed.
+// committed. Inside another one it is a savepoint of it: its changes are
+// undone alone when it is not committed, and written with the outer one.
 class WriteTransaction {
 public:
     explicit WriteTransaction(sqlite3* db);
@@ -54,6 +59,11 @@ private:
     sqlite3* db_;
     bool ok_ = false;
     bool done_ = false;
+    bool nested_ = false;
 };
 
 bool Exec(sqlite3* db, const char* sql);
+
+// What the last failed statement or Exec on `db` said, in words; empty
+// when none has failed.
+std::string LastDbFailure(sqlite3* db);

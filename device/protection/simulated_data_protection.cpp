@@ -10,12 +10,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "common/wstring.h"
 #include "device/core/device.h"
 #include "device/core/simulated_ports.h"
+#include "device/protection/device_key.h"
 
 using namespace platform;
 
@@ -129,4 +131,18 @@ private:
 
 std::unique_ptr<DataProtectionPort> MakeSimulatedDataProtection(Device& device) {
     return std::make_unique<DeviceDataProtection>(device);
+}
+
+std::string DeviceKeyProblem(const Device& device) {
+    std::string path = device.Folder() + "/device.key";
+    struct stat file {};
+    if (stat(path.c_str(), &file) != 0) return errno == ENOENT ? "" : path + ": " + std::strerror(errno);
+    unsigned char key[kKeyBytes];
+    bool readable = ReadKey(path, key);
+    sodium_memzero(key, sizeof key);
+    if (!S_ISREG(file.st_mode) || file.st_size != static_cast<off_t>(kKeyBytes)) {
+        return "the device's key file " + path + " is damaged (" + std::to_string(file.st_size) + " bytes where " +
+               std::to_string(kKeyBytes) + " belong)";
+    }
+    return readable ? "" : "the device's key file " + path + " cannot be read";
 }

@@ -8,10 +8,8 @@ using namespace platform;
 
 namespace {
 
-// Longer than the desktop limit of 255, so that readers meet names that do
-// not fit their buffers.
-constexpr std::size_t kMaxKeyNameChars = 512;
-constexpr std::size_t kMaxValueNameChars = 16383;
+constexpr std::size_t kMaxKeyNameChars = RegistryStore::kMaxKeyNameChars;
+constexpr std::size_t kMaxValueNameChars = RegistryStore::kMaxValueNameChars;
 
 char16_t FoldChar(char16_t c) {
     if (c >= u'A' && c <= u'Z') return c + 32;
@@ -44,10 +42,25 @@ bool SplitPath(std::u16string_view path, std::vector<std::u16string_view>* parts
     return true;
 }
 
-std::int64_t FindChild(sqlite3* db, std::int64_t parent, std::u16string_view name) {
+// The subkey's id in `child`, 0 when there is none.
+LONG FindChild(sqlite3* db, std::int64_t parent, std::u16string_view name, std::int64_t* child) {
     Statement find(db, "SELECT id FROM reg_keys WHERE parent = ? AND fold = ?");
     find.Bind(1, parent).Bind(2, FoldName(name));
-    return find.Step() ? find.Int(0) : 0;
+    *child = find.Step() ? find.Int(0) : 0;
+    return find.Failed() ? kErrorBadDatabase : kErrorSuccess;
+}
+
+LONG KeyAlive(sqlite3* db, std::int64_t id) {
+    Statement find(db, "SELECT 1 FROM reg_keys WHERE id = ?");
+    if (find.Bind(1, id).Step()) return kErrorSuccess;
+    return find.Failed() ? kErrorBadDatabase : kErrorKeyDeleted;
+}
+
+// What a query that found no row means: `missing` for a live key, else why not.
+LONG NoRow(sqlite3* db, const Statement& query, std::int64_t key, LONG missing) {
+    if (query.Failed()) return kErrorBadDatabase;
+    LONG alive = KeyAlive(db, key);
+    return alive == kErrorSuccess ? missing : alive;
 }
 
 }  // namespace
@@ -64,18 +77,13 @@ std::int64_t RegistryStore::RootId(HKEY root) {
     return 0;
 }
 
-bool RegistryStore::KeyExists(std::int64_t id) {
-    Statement find(device_.Db(), "SELECT 1 FROM reg_keys WHERE id = ?");
-    return find.Bind(1, id).Step();
-}
-
 LONG RegistryStore::OpenKey(std::int64_t parent, std::u16string_view path, std::int64_t* id) {
     std::vector<std::u16string_view> parts;
     if (!SplitPath(path, &parts)) return kErrorInvalidParameter;
-    if (!KeyExists(parent)) return kErrorKeyDeleted;
+    if (LONG alive = KeyAlive(device_.Db(), parent); alive != kErrorSuccess) return alive;
     std::int64_t at = parent;
     for (auto part : parts) {
-        at = FindChild(device_.Db(), at, part);
+        if (FindChild(device_.Db(), at, part, &at) != kErrorSuccess) return kErrorBadDatabase;
         if (at == 0) return kErrorFileNotFound;
     }
     *id = at;
@@ -90,10 +98,11 @@ LONG RegistryStore::CreateKey(std::int64_t parent, std::u16string_view path, std
     SplitPath(path, &parts);
     WriteTransaction transaction(device_.Db());
     if (!transaction.Ok()) return kErrorAccessDenied;
-    if (!KeyExists(parent)) return kErrorKeyDeleted;
+    if (LONG alive = KeyAlive(device_.Db(), parent); alive != kErrorSuccess) return alive;
     std::int64_t at = parent;
     for (auto part : parts) {
-        std::int64_t child = FindChild(device_.Db(), at, part);
+        std::int64_t child = 0;
+        if (FindChild(device_.Db(), at, part, &child) != kErrorSuccess) return kErrorBadDatabase;
         if (child == 0) {
             Statement insert(device_.Db(), "INSERT INTO reg_keys(parent, name, fold) VALUES(?, ?, ?)");
             if (!insert.Bind(1, at).Bind(2, ToUtf8(part)).Bind(3, FoldName(part)).Run()) return kErrorAccessDenied;
@@ -109,7 +118,7 @@ LONG RegistryStore::CreateKey(std::int64_t parent, std::u16string_view path, std
 LONG RegistryStore::Query(std::int64_t key, std::u16string_view name, RegistryValue* value) {
     Statement query(device_.Db(), "SELECT type, data FROM reg_values WHERE key = ? AND fold = ?");
     query.Bind(1, key).Bind(2, FoldName(name));
-    if (!query.Step()) return KeyExists(key) ? kErrorFileNotFound : kErrorKeyDeleted;
+    if (!query.Step()) return NoRow(device_.Db(), query, key, kErrorFileNotFound);
     value->type = static_cast<DWORD>(query.Int(0));
     value->data = query.Blob(1);
     return kErrorSuccess;
@@ -155,13 +164,13 @@ LONG RegistryStore::DeleteKey(std::int64_t parent, std::u16string_view path) {
 LONG RegistryStore::EnumKey(std::int64_t key, DWORD index, std::u16string* name) {
     Statement query(device_.Db(), "SELECT name FROM reg_keys WHERE parent = ? ORDER BY fold LIMIT 1 OFFSET ?");
     query.Bind(1, key).Bind(2, index);
-    if (!query.Step()) return KeyExists(key) ? kErrorNoMoreItems : kErrorKeyDeleted;
+    if (!query.Step()) return NoRow(device_.Db(), query, key, kErrorNoMoreItems);
     *name = FromUtf8(query.Text(0));
     return kErrorSuccess;
 }
 
-std::vector<RegistryStore::NamedValue> RegistryStore::Values(std::int64_t key) {
-    std::vector<NamedValue> values;
+LONG RegistryStore::Values(std::int64_t key, std::vector<NamedValue>* values) {
+    values->clear();
     Statement query(device_.Db(), "SELECT name, type, data FROM reg_values WHERE key = ? ORDER BY fold");
     query.Bind(1, key);
     while (query.Step()) {
@@ -169,15 +178,15 @@ std::vector<RegistryStore::NamedValue> RegistryStore::Values(std::int64_t key) {
         value.name = FromUtf8(query.Text(0));
         value.value.type = static_cast<DWORD>(query.Int(1));
         value.value.data = query.Blob(2);
-        values.push_back(std::move(value));
+        values->push_back(std::move(value));
     }
-    return values;
+    return query.Failed() ? kErrorBadDatabase : kErrorSuccess;
 }
 
-std::vector<RegistryStore::Subkey> RegistryStore::Subkeys(std::int64_t key) {
-    std::vector<Subkey> keys;
+LONG RegistryStore::Subkeys(std::int64_t key, std::vector<Subkey>* keys) {
+    keys->clear();
     Statement query(device_.Db(), "SELECT id, name FROM reg_keys WHERE parent = ? ORDER BY fold");
     query.Bind(1, key);
-    while (query.Step()) keys.push_back({query.Int(0), FromUtf8(query.Text(1))});
-    return keys;
+    while (query.Step()) keys->push_back({query.Int(0), FromUtf8(query.Text(1))});
+    return query.Failed() ? kErrorBadDatabase : kErrorSuccess;
 }

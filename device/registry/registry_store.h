@@ -3,7 +3,9 @@
 // Keys and values are matched by their case-folded names and keep the
 // spelling of whoever created them; subkeys list in folded-name order.
 // Every change is one transaction, so another process sees the old or the
-// new state, never a mix. Deleting a key deletes its subtree. Key ids are
+// new state, never a mix; inside a WriteTransaction of the caller's, the
+// changes are that transaction's. A store that cannot be read (a damaged
+// file) gives kErrorBadDatabase, never a key or value that is not there. Deleting a key deletes its subtree. Key ids are
 // the rows' ids: a handle to a key that was deleted since stays dead even
 // when a key of the same name is made again.
 #pragma once
@@ -24,12 +26,18 @@ public:
 
     explicit RegistryStore(Device& device) : device_(device) {}
 
+    // Longer than the desktop limit of 255, so that readers meet names that
+    // do not fit their buffers.
+    static constexpr std::size_t kMaxKeyNameChars = 512;
+    static constexpr std::size_t kMaxValueNameChars = 16383;
+
+    Device& Owner() const { return device_; }
+
     // Root key id of a predefined key, or 0.
     static std::int64_t RootId(platform::HKEY root);
 
     platform::LONG OpenKey(std::int64_t parent, std::u16string_view path, std::int64_t* id);
     platform::LONG CreateKey(std::int64_t parent, std::u16string_view path, std::int64_t* id);
-    bool KeyExists(std::int64_t id);
     platform::LONG Query(std::int64_t key, std::u16string_view name, platform::RegistryValue* value);
     platform::LONG Set(std::int64_t key, std::u16string_view name, platform::DWORD type, const std::uint8_t* data,
                        std::size_t size);
@@ -45,8 +53,8 @@ public:
         std::int64_t id;
         std::u16string name;
     };
-    std::vector<NamedValue> Values(std::int64_t key);
-    std::vector<Subkey> Subkeys(std::int64_t key);
+    platform::LONG Values(std::int64_t key, std::vector<NamedValue>* values);
+    platform::LONG Subkeys(std::int64_t key, std::vector<Subkey>* keys);
 
 private:
     Device& device_;

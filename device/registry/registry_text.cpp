@@ -1,11 +1,14 @@
 #include "device/registry/registry_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <vector>
 
 #include "common/wstring.h"
+#include "device/core/device.h"
+#include "device/core/sqlite_db.h"
 #include "device/registry/registry_store.h"
 
 using namespace platform;
@@ -59,18 +62,32 @@ std::string RootName(std::int64_t root) {
     return root == RegistryStore::kCurrentUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
 }
 
-void ExportKey(RegistryStore& registry, std::int64_t key, const std::string& path, std::string* text) {
+LONG ExportKey(RegistryStore& registry, std::int64_t key, const std::string& path, std::string* text) {
     *text += "\n[" + path + "]\n";
-    for (const auto& value : registry.Values(key)) {
+    std::vector<RegistryStore::NamedValue> values;
+    std::vector<RegistryStore::Subkey> subkeys;
+    if (LONG read = registry.Values(key, &values); read != kErrorSuccess) return read;
+    for (const auto& value : values) {
         *text += FormatRegistryValue(value.name, value.value.type, value.value.data) + "\n";
     }
-    for (const auto& subkey : registry.Subkeys(key)) {
-        ExportKey(registry, subkey.id, path + "\\" + ToUtf8(subkey.name), text);
+    if (LONG read = registry.Subkeys(key, &subkeys); read != kErrorSuccess) return read;
+    for (const auto& subkey : subkeys) {
+        if (LONG read = ExportKey(registry, subkey.id, path + "\\" + ToUtf8(subkey.name), text); read != kErrorSuccess)
+            return read;
     }
+    return kErrorSuccess;
+}
+
+// Why a registry call failed, in words.
+std::string FailureWords(RegistryStore& registry, LONG result) {
+    if (result == kErrorBadDatabase || result == kErrorAccessDenied) return registry.Owner().DbFailure();
+    if (result == kErrorKeyDeleted) return "the key was deleted meanwhile";
+    return "registry error " + std::to_string(result);
 }
 
 struct Operation {
     enum Kind { kCreateKey, kDeleteKey, kSetValue, kDeleteValue } kind;
+    int line = 0;
     std::int64_t root = 0;
     std::u16string path;
     std::u16string name;
@@ -125,8 +142,14 @@ bool ParseData(const std::string& rest, Operation* op) {
     if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
         std::string raw;
         for (std::size_t i = 1; i + 1 < rest.size(); ++i) {
-            if (rest[i] == '\\' && i + 2 < rest.size()) ++i;
-            else if (rest[i] == '"') return false;
+            if (rest[i] == '\\') {
+                // A backslash takes the next character: one that would take
+                // the closing quote leaves the text unterminated.
+                if (i + 2 >= rest.size()) return false;
+                ++i;
+            } else if (rest[i] == '"') {
+                return false;
+            }
             raw += rest[i];
         }
         std::u16string text = FromUtf8(raw);
@@ -159,14 +182,68 @@ bool ParseData(const std::string& rest, Operation* op) {
     return false;
 }
 
-std::string Utf8Text(const std::string& text) {
+// Without the blanks and the carriage return at either end.
+std::string Trimmed(const std::string& line) {
+    std::size_t start = line.find_first_not_of(" \t\r");
+    if (start == std::string::npos) return "";
+    return line.substr(start, line.find_last_not_of(" \t\r") + 1 - start);
+}
+
+// The text's lines as UTF-8. With a byte-order mark the text is UTF-16 or
+// UTF-8; without one, a REGEDIT4 file is in the ANSI code page
+// (Windows-1252), as regedit wrote it, and any other is UTF-8. A line that
+// is not valid in its encoding is refused rather than read with
+// replacement characters; *badLine is its number.
+bool DecodeLines(const std::string& text, std::vector<std::string>* lines, int* badLine) {
+    auto split = [](const auto& all, auto newline, auto each) {
+        std::size_t start = 0;
+        while (start < all.size()) {
+            std::size_t end = all.find(newline, start);
+            if (end == all.npos) end = all.size();
+            if (!each(all.substr(start, end - start))) return false;
+            start = end + 1;
+        }
+        return true;
+    };
     if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE) {
         std::u16string wide((text.size() - 2) / 2, u'\0');
         std::memcpy(wide.data(), text.data() + 2, wide.size() * 2);
-        return ToUtf8(wide);
+        return split(wide, u'\n', [&](const std::u16string& line) {
+            lines->push_back(ToUtf8(line));
+            // Only a lone surrogate fails to come back the same.
+            if (FromUtf8(lines->back()) != line) *badLine = static_cast<int>(lines->size());
+            return *badLine == 0;
+        });
     }
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) return text.substr(3);
-    return text;
+    bool unicode = text.rfind("\xEF\xBB\xBF", 0) == 0;
+    std::string body = unicode ? text.substr(3) : text;
+    bool ansi = false;
+    if (!unicode) {
+        split(body, '\n', [&](const std::string& line) {
+            std::string first = Trimmed(line);
+            ansi = first == "REGEDIT4";
+            return first.empty();  // on to the first line that holds something
+        });
+    }
+    return split(body, '\n', [&](const std::string& line) {
+        lines->push_back(ansi ? WString::FromAnsi(line).ToUtf8() : line);
+        if (!ansi && ToUtf8(FromUtf8(line)) != line) *badLine = static_cast<int>(lines->size());
+        return *badLine == 0;
+    });
+}
+
+// A name that the store would refuse, in words; empty when it fits.
+std::string NameProblem(const std::u16string& path, const std::u16string& valueName) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = std::min(path.find(u'\\', start), path.size());
+        if (end - start > RegistryStore::kMaxKeyNameChars)
+            return "a key name longer than " + std::to_string(RegistryStore::kMaxKeyNameChars) + " characters";
+        start = end + 1;
+    }
+    if (valueName.size() > RegistryStore::kMaxValueNameChars)
+        return "a value name longer than " + std::to_string(RegistryStore::kMaxValueNameChars) + " characters";
+    return "";
 }
 
 }  // namespace
@@ -202,15 +279,19 @@ bool ExportRegistry(RegistryStore& registry, const std::string& fullPath, std::s
     *text = std::string(kHeader) + "\n";
     if (fullPath.empty()) {
         for (std::int64_t root : {RegistryStore::kLocalMachine, RegistryStore::kCurrentUser}) {
-            ExportKey(registry, root, RootName(root), text);
+            if (LONG read = ExportKey(registry, root, RootName(root), text); read != kErrorSuccess) {
+                *error = FailureWords(registry, read);
+                return false;
+            }
         }
         return true;
     }
     std::u16string subPath;
     std::int64_t root = SplitRootPath(fullPath, &subPath);
     std::int64_t key = 0;
-    if (!root || registry.OpenKey(root, subPath, &key) != kErrorSuccess) {
-        *error = "no such key: " + fullPath;
+    LONG opened = root ? registry.OpenKey(root, subPath, &key) : kErrorFileNotFound;
+    if (opened != kErrorSuccess) {
+        *error = opened == kErrorBadDatabase ? FailureWords(registry, opened) : "no such key: " + fullPath;
         return false;
     }
     std::string canonical = RootName(root);
@@ -221,7 +302,12 @@ bool ExportRegistry(RegistryStore& registry, const std::string& fullPath, std::s
         std::string part;
         while (std::getline(parts, part, '\\')) {
             if (part.empty()) continue;
-            for (const auto& subkey : registry.Subkeys(at)) {
+            std::vector<RegistryStore::Subkey> subkeys;
+            if (LONG read = registry.Subkeys(at, &subkeys); read != kErrorSuccess) {
+                *error = FailureWords(registry, read);
+                return false;
+            }
+            for (const auto& subkey : subkeys) {
                 if (FoldName(subkey.name) == FoldName(FromUtf8(part))) {
                     canonical += "\\" + ToUtf8(subkey.name);
                     at = subkey.id;
@@ -230,13 +316,15 @@ bool ExportRegistry(RegistryStore& registry, const std::string& fullPath, std::s
             }
         }
     }
-    ExportKey(registry, key, canonical, text);
+    if (LONG read = ExportKey(registry, key, canonical, text); read != kErrorSuccess) {
+        *error = FailureWords(registry, read);
+        return false;
+    }
     return true;
 }
 
 bool ImportRegistry(RegistryStore& registry, const std::string& input, std::string* error) {
-    std::stringstream lines(Utf8Text(input));
-    std::string line;
+    std::vector<std::string> lines;
     std::vector<Operation> operations;
     int number = 0;
     bool headerSeen = false;
@@ -246,24 +334,30 @@ bool ImportRegistry(RegistryStore& registry, const std::string& input, std::stri
         *error = "line " + std::to_string(number) + ": " + what;
         return false;
     };
-    while (std::getline(lines, line)) {
-        ++number;
+    if (!DecodeLines(input, &lines, &number)) return fail("not valid text in the file's encoding");
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        number = static_cast<int>(at) + 1;
+        std::string line = lines[at];
         if (!line.empty() && line.back() == '\r') line.pop_back();
         // Continuation lines of long hex data.
-        while (!line.empty() && line.back() == '\\' && line.find("=hex") != std::string::npos) {
-            std::string next;
-            if (!std::getline(lines, next)) break;
-            ++number;
+        while (!line.empty() && line.back() == '\\' && line.find("=hex") != std::string::npos && at + 1 < lines.size()) {
+            std::string next = lines[++at];
+            number = static_cast<int>(at) + 1;
             if (!next.empty() && next.back() == '\r') next.pop_back();
             line.pop_back();
             line += next.substr(next.find_first_not_of(" \t") == std::string::npos ? next.size()
                                                                                   : next.find_first_not_of(" \t"));
         }
+        // The store's names and texts end at a NUL; one inside a line would
+        // cut them short.
+        if (line.find('\0') != std::string::npos) return fail("a NUL character in the line");
         std::size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line[start] == ';') continue;
         line = line.substr(start);
         if (!headerSeen) {
-            if (line != kHeader && line != "REGEDIT4") return fail("not a registry file (expected \"" + std::string(kHeader) + "\")");
+            std::string header = Trimmed(line);
+            if (header != kHeader && header != "REGEDIT4")
+                return fail("not a registry file (expected \"" + std::string(kHeader) + "\")");
             headerSeen = true;
             continue;
         }
@@ -272,10 +366,12 @@ bool ImportRegistry(RegistryStore& registry, const std::string& input, std::stri
             bool remove = line.size() > 1 && line[1] == '-';
             std::string path = line.substr(remove ? 2 : 1, line.size() - (remove ? 3 : 2));
             Operation op;
+            op.line = number;
             op.root = SplitRootPath(path, &op.path);
             if (!op.root) return fail("unknown root key in [" + path + "]");
             op.kind = remove ? Operation::kDeleteKey : Operation::kCreateKey;
             if (remove && op.path.empty()) return fail("a root key cannot be deleted");
+            if (std::string problem = NameProblem(op.path, u""); !problem.empty()) return fail(problem);
             current = op;
             inKey = !remove;
             operations.push_back(op);
@@ -284,12 +380,21 @@ bool ImportRegistry(RegistryStore& registry, const std::string& input, std::stri
         if (line[0] != '"' && line[0] != '@') return fail("unexpected text");
         if (!inKey) return fail("value outside a key");
         Operation op = current;
+        op.line = number;
         std::string rest;
         if (!ParseValueLine(line, &op.name, &rest) || !ParseData(rest, &op)) return fail("malformed value");
+        if (std::string problem = NameProblem(u"", op.name); !problem.empty()) return fail(problem);
         operations.push_back(op);
     }
     if (!headerSeen) {
         *error = "not a registry file (expected \"" + std::string(kHeader) + "\")";
+        return false;
+    }
+    // One transaction: a failure, or the end of the process, leaves the
+    // registry as it was before the import.
+    WriteTransaction transaction(registry.Owner().Db());
+    if (!transaction.Ok()) {
+        *error = "cannot apply the import: " + registry.Owner().DbFailure();
         return false;
     }
     std::int64_t key = 0;
@@ -308,9 +413,13 @@ bool ImportRegistry(RegistryStore& registry, const std::string& input, std::stri
                 break;
         }
         if (result != kErrorSuccess) {
-            *error = "cannot apply the import (registry error " + std::to_string(result) + ")";
+            *error = "line " + std::to_string(op.line) + ": cannot apply the import: " + FailureWords(registry, result);
             return false;
         }
+    }
+    if (!transaction.Commit()) {
+        *error = "cannot apply the import: " + registry.Owner().DbFailure();
+        return false;
     }
     return true;
 }

@@ -130,8 +130,18 @@ bool QueueUiAction(Device& device, const UiAction& action) {
     return insert.Bind(1, Join(action)).Run();
 }
 
+namespace {
+
+// Text queued for an edit may be a PIN for a masked one: deleting it
+// overwrites it (secure_delete), and the write-ahead log that still holds
+// it is emptied.
+void ScrubDeleted(Device& device) { Exec(device.Db(), "PRAGMA wal_checkpoint(TRUNCATE)"); }
+
+}  // namespace
+
 UiAction TakeUiAction(Device& device) {
     EnsureTable(device);
+    Exec(device.Db(), "PRAGMA secure_delete=ON");
     WriteTransaction transaction(device.Db());
     Statement next(device.Db(), "SELECT seq, words FROM ui_actions ORDER BY seq LIMIT 1");
     if (!transaction.Ok() || !next.Step()) return {};
@@ -140,6 +150,7 @@ UiAction TakeUiAction(Device& device) {
     next.Reset();
     Statement remove(device.Db(), "DELETE FROM ui_actions WHERE seq = ?");
     if (!remove.Bind(1, seq).Run() || !transaction.Commit()) return {};
+    if (action[0] == "text") ScrubDeleted(device);
     return action;
 }
 
@@ -164,7 +175,10 @@ std::vector<UiAction> QueuedUiActions(Device& device) {
 
 bool ClearUiActions(Device& device) {
     EnsureTable(device);
-    return Exec(device.Db(), "DELETE FROM ui_actions");
+    Exec(device.Db(), "PRAGMA secure_delete=ON");
+    if (!Exec(device.Db(), "DELETE FROM ui_actions")) return false;
+    ScrubDeleted(device);
+    return true;
 }
 
 std::string PerformUiAction(Device& device, DialogManager& manager, HWND dialog, const UiAction& action) {

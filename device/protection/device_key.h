@@ -1,0 +1,10 @@
+// The device's own secret behind data protection (device.key).
+#pragma once
+
+#include <string>
+
+class Device;
+
+// Why the device's key file cannot serve, in words; empty when it can (or
+// when there is none yet: the first protection makes it).
+std::string DeviceKeyProblem(const Device& device);
