@@ -33,6 +33,14 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+// A value of that type that is four bytes long, as a number.
+std::optional<std::uint32_t> FourBytes(const std::optional<RegistryValue>& value, DWORD type) {
+    if (!value || value->type != type || value->data.size() != 4) return std::nullopt;
+    std::uint32_t number;
+    std::memcpy(&number, value->data.data(), 4);
+    return number;
+}
+
 }  // namespace
 
 TestDevice::TestDevice(unsigned language) {
@@ -94,11 +102,7 @@ std::optional<RegistryValue> TestDevice::Value(HKEY root, const std::u16string& 
 }
 
 std::optional<std::uint32_t> TestDevice::Dword(HKEY root, const std::u16string& key, const std::u16string& name) {
-    auto value = Value(root, key, name);
-    if (!value || value->type != REG_DWORD || value->data.size() != 4) return std::nullopt;
-    std::uint32_t number;
-    std::memcpy(&number, value->data.data(), 4);
-    return number;
+    return FourBytes(Value(root, key, name), REG_DWORD);
 }
 
 std::optional<std::string> TestDevice::Text(HKEY root, const std::u16string& key, const std::u16string& name) {
@@ -146,11 +150,7 @@ void TestDevice::DeleteValue(HKEY root, const std::u16string& key, const std::u1
 }
 
 std::optional<std::uint32_t> TestDevice::RunHandle(HKEY root, const std::u16string& key, const std::u16string& name) {
-    auto value = Value(root, key, name);
-    if (!value || value->type != REG_BINARY || value->data.size() != 4) return std::nullopt;
-    std::uint32_t handle;
-    std::memcpy(&handle, value->data.data(), 4);
-    return handle;
+    return FourBytes(Value(root, key, name), REG_BINARY);
 }
 
 std::vector<std::string> TestDevice::PendingEngineRuns() {
