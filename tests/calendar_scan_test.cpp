@@ -189,10 +189,7 @@ TEST_F(CalendarScan, NoTriggeringAppointmentRegistersNothing) {
 }
 
 TEST_F(CalendarScan, RecurringAllDayAndZonedTimesInLocalTime) {
-    const char* oldTz = std::getenv("TZ");
-    std::string savedTz = oldTz ? oldTz : "";
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
+    ScopedEnv zone("TZ", "Europe/Berlin");
     struct Case {
         const char* name;
         std::string event;
@@ -239,9 +236,6 @@ TEST_F(CalendarScan, RecurringAllDayAndZonedTimesInLocalTime) {
         Scan(c.now);
         EXPECT_EQ(Pending(), c.expected);
     }
-    if (oldTz) setenv("TZ", savedTz.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
 }
 
 TEST_F(CalendarScan, CalendarsThatAreNotWhatTheyShouldBe) {

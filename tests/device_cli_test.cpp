@@ -213,3 +213,16 @@ TEST(DeviceCli, NotifyWatchFiresInRealTimeAndStopsByItself) {
     ASSERT_EQ(device.Cli({"clock", "show"}, &out), 0);
     EXPECT_EQ(out, "2026-12-14 10:00:01 set\n");
 }
+
+TEST(DeviceCli, CalendarListKeepsOneAppointmentALine) {
+    TestDevice device;
+    ASSERT_EQ(device.Cli({"clock", "set", "2026-12-14 09:00"}), 0);
+    std::ofstream(device.Folder() + "/calendar.ics", std::ios::binary)
+        << "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//cli test//EN\nBEGIN:VEVENT\n"
+           "UID:a\nDTSTART:20261214T100000\nDTEND:20261214T110000\nCATEGORIES:Two\\nLines,Back\\\\slash\n"
+           "SUMMARY:Plan\\nfor\ttoday\\, C:\\\\temp\nEND:VEVENT\nEND:VCALENDAR\n";
+    std::string out;
+    ASSERT_EQ(device.Cli({"calendar", "list"}, &out), 0);
+    EXPECT_EQ(out, "1\t2026-12-14 10:00:00\t2026-12-14 11:00:00\t2\t0\tTwo\\nLines, Back\\\\slash\t"
+                   "Plan\\nfor\\ttoday, C:\\\\temp\n");
+}

@@ -3,6 +3,8 @@
 // it through the device's ports.
 #pragma once
 
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <ostream>
 #include <optional>
@@ -64,6 +66,31 @@ private:
 
 // A time as the store holds it: the 16 bytes of a SYSTEMTIME.
 std::vector<std::uint8_t> SystemTimeBytes(const platform::SYSTEMTIME& time);
+
+// Sets an environment variable for one scope; the programs started inherit
+// it. The time zone is read again at each change, so that a change of TZ
+// holds at once in this process too.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        if (old) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+        tzset();
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+        tzset();
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 inline void PrintTo(const WString& text, std::ostream* out) { *out << '"' << text.ToUtf8() << '"'; }
 

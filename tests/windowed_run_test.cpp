@@ -32,25 +32,6 @@ using namespace platform;
 
 namespace {
 
-// Sets an environment variable for one scope; the programs started inherit it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        if (old) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 class WindowedRun : public ::testing::Test {
 protected:
     void SetUp() override {
