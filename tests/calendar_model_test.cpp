@@ -1,7 +1,7 @@
 // The device's calendar model over calendar.ics, as calendar programs and
 // servers write it: which occurrence a recurring event stands for at a given
 // moment, what a cancelled event and its categories say, which texts are
-// taken as a calendar, and `calendar list` keeping one appointment a line.
+// taken as a calendar.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,29 +14,6 @@
 #include "test_device.h"
 
 namespace {
-
-// The host's time zone, which is the device's, for as long as this lives.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone) {
-        const char* old = std::getenv("TZ");
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZone() {
-        if (had_) setenv("TZ", old_.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-    TimeZone(const TimeZone&) = delete;
-    TimeZone& operator=(const TimeZone&) = delete;
-
-private:
-    bool had_ = false;
-    std::string old_;
-};
 
 // A calendar of the given VEVENT bodies, one event each.
 std::string Ics(std::initializer_list<std::string> events) {
@@ -71,7 +48,7 @@ struct ServedCase {
 void ExpectServed(const std::vector<ServedCase>& cases) {
     for (const ServedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TimeZone zone(c.zone);
+        ScopedEnv zone("TZ", c.zone);  // the host's time zone is the device's
         auto calendar = Read(c.calendar);
         ASSERT_TRUE(calendar);
         EXPECT_EQ(Served(*calendar, c.item, c.now), c.expected);
@@ -256,16 +233,4 @@ TEST(CalendarModel, EscapedCommaStaysInItsCategory) {
     auto reread = Read(written);
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread->Categories(0), "Work, Home, Travel, Errands");
-}
-
-TEST(DeviceCli, CalendarListKeepsOneAppointmentALine) {
-    TestDevice device;
-    ASSERT_EQ(device.Cli({"clock", "set", "2026-12-14 09:00"}), 0);
-    std::ofstream(device.Folder() + "/calendar.ics", std::ios::binary)
-        << Ics({"UID:a\nDTSTART:20261214T100000\nDTEND:20261214T110000\nCATEGORIES:Two\\nLines,Back\\\\slash\n"
-                "SUMMARY:Plan\\nfor\ttoday\\, C:\\\\temp\n"});
-    std::string out;
-    ASSERT_EQ(device.Cli({"calendar", "list"}, &out), 0);
-    EXPECT_EQ(out, "1\t2026-12-14 10:00:00\t2026-12-14 11:00:00\t2\t0\tTwo\\nLines, Back\\\\slash\t"
-                   "Plan\\nfor\\ttoday, C:\\\\temp\n");
 }

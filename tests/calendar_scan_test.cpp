@@ -58,15 +58,7 @@ protected:
         device.Raw().SetState("clock", now);
         ScanCalendar(LoadTriggerSettings(), owner, CountSwitch);
     }
-    // "time arguments" of each pending run, in time order.
-    std::vector<std::string> Pending() {
-        std::vector<std::string> runs;
-        for (const PendingRun& run : PendingRuns(device.Raw())) {
-            EXPECT_EQ(run.application, u"TriluneAuto");
-            runs.push_back(run.time + " " + ToUtf8(run.arguments));
-        }
-        return runs;
-    }
+    std::vector<std::string> Pending() { return device.PendingEngineRuns(); }
     std::string StoredTime(const char16_t* name) {
         auto value = device.Value(HKEY_LOCAL_MACHINE, kAutoKey, name);
         if (!value || value->type != REG_BINARY || value->data.size() != 16) return "none";
@@ -78,20 +70,15 @@ protected:
         return text;
     }
     std::optional<std::uint32_t> StoredHandle(const char16_t* name) {
-        auto value = device.Value(HKEY_LOCAL_MACHINE, kAutoKey, name);
-        if (!value || value->type != REG_BINARY || value->data.size() != 4) return std::nullopt;
-        std::uint32_t handle;
-        std::memcpy(&handle, value->data.data(), 4);
-        return handle;
+        return device.RunHandle(HKEY_LOCAL_MACHINE, kAutoKey, name);
     }
-    std::vector<std::string> ComErrors() {
-        std::vector<std::string> texts;
-        for (const JournalEntry& box : device.Journal("messagebox")) {
-            EXPECT_TRUE(box.Has("\"caption\":\"COM Error\"")) << box.fields;
-            EXPECT_TRUE(box.Has("\"flags\":0")) << box.fields;
-            texts.push_back(box.fields);
+    std::vector<JournalEntry> ComErrors() {
+        auto boxes = device.Journal("messagebox");
+        for (const JournalEntry& box : boxes) {
+            EXPECT_EQ(box.Text("caption"), "COM Error") << box.fields;
+            EXPECT_EQ(box.Number("flags"), 0) << box.fields;
         }
-        return texts;
+        return boxes;
     }
     TestDevice device;
 };
@@ -202,10 +189,7 @@ TEST_F(CalendarScan, NoTriggeringAppointmentRegistersNothing) {
 }
 
 TEST_F(CalendarScan, RecurringAllDayAndZonedTimesInLocalTime) {
-    const char* oldTz = std::getenv("TZ");
-    std::string savedTz = oldTz ? oldTz : "";
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
+    ScopedEnv zone("TZ", "Europe/Berlin");
     struct Case {
         const char* name;
         std::string event;
@@ -252,9 +236,6 @@ TEST_F(CalendarScan, RecurringAllDayAndZonedTimesInLocalTime) {
         Scan(c.now);
         EXPECT_EQ(Pending(), c.expected);
     }
-    if (oldTz) setenv("TZ", savedTz.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
 }
 
 TEST_F(CalendarScan, CalendarsThatAreNotWhatTheyShouldBe) {
@@ -299,8 +280,8 @@ TEST_F(CalendarScan, CalendarsThatAreNotWhatTheyShouldBe) {
         auto boxes = ComErrors();
         if (c.sessionFails) {
             ASSERT_EQ(boxes.size(), boxesBefore + 1);
-            EXPECT_NE(boxes.back().find("\"text\":\"Cannot start POOM session\""), std::string::npos);
-            EXPECT_NE(boxes.back().find("\"owner\":4660"), std::string::npos);
+            EXPECT_EQ(boxes.back().Text("text"), "Cannot start POOM session") << boxes.back().fields;
+            EXPECT_EQ(boxes.back().Number("owner"), 4660) << boxes.back().fields;
         } else {
             EXPECT_EQ(boxes.size(), boxesBefore);
         }

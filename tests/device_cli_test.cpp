@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
-#include "device/message_boxes/message_box_answers.h"
-#include "platform/message_box.h"
+#include "device/clock/device_scheduler.h"
+#include "platform/notifications.h"
 #include "test_device.h"
 
 using namespace platform;
@@ -154,36 +155,85 @@ TEST(DeviceCli, ClockStateLogAndRun) {
     ASSERT_EQ(device.Cli({"run", "TriluneAuto.exe", "version"}), 0);
     ASSERT_EQ(device.Cli({"settle", "--timeout", "5"}), 0);
     ASSERT_EQ(device.Cli({"log"}, &out), 0);
-    EXPECT_NE(out.find("{\"seq\":1,\"time\":\"2026-12-14 07:59:00\","), std::string::npos) << out;
-    EXPECT_NE(out.find("\"program\":\"\\\\Windows\\\\TriluneAuto.exe\",\"kind\":\"messagebox\""), std::string::npos)
-        << out;
+    auto lines = ParseLogLines(out);
+    ASSERT_FALSE(lines.empty()) << out;
+    EXPECT_EQ(lines[0].Number("seq"), 1) << out;
+    EXPECT_EQ(lines[0].Text("time"), "2026-12-14 07:59:00") << out;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const JsonFields& line) {
+        return line.Text("program") == "\\Windows\\TriluneAuto.exe" && line.Text("kind") == "messagebox";
+    })) << out;
     std::string since;
     ASSERT_EQ(device.Cli({"log", "--since", "1"}, &since), 0);
-    EXPECT_EQ(since.find("\"seq\":1,"), std::string::npos);
-    EXPECT_NE(since.find("\"seq\":2,"), std::string::npos);
+    auto sinceLines = ParseLogLines(since);
+    auto hasSeq = [&](long long seq) {
+        return std::any_of(sinceLines.begin(), sinceLines.end(), [&](const JsonFields& line) { return line.Number("seq") == seq; });
+    };
+    EXPECT_FALSE(hasSeq(1)) << since;
+    EXPECT_TRUE(hasSeq(2)) << since;
     ASSERT_EQ(device.Cli({"clock", "follow"}), 0);
     ASSERT_EQ(device.Cli({"clock", "show"}, &out), 0);
     EXPECT_NE(out.find(" follow\n"), std::string::npos);
 }
 
-TEST(MessageBoxAnswers, QueuedAnswersFitTheButtons) {
-    struct Case {
-        DWORD flags;
-        const char* queued;
-        int answer;
-    } cases[] = {{MB_OK, "", IDOK},
-                 {MB_OK, "cancel", IDOK},
-                 {MB_YESNO, "no", IDNO},
-                 {MB_YESNO, "", IDYES},
-                 {MB_YESNO | MB_DEFBUTTON2, "", IDNO},
-                 {MB_OKCANCEL, "cancel", IDCANCEL},
-                 {MB_YESNOCANCEL | MB_DEFBUTTON3, "", IDCANCEL},
-                 {MB_YESNOCANCEL, "ok", IDYES}};
-    for (const Case& c : cases) EXPECT_EQ(AnswerFor(c.flags, c.queued), c.answer) << c.flags << c.queued;
-
+TEST(DeviceCli, ClockAdvanceAndCalendarCommands) {
     TestDevice device;
-    ASSERT_EQ(device.Cli({"answer", "cancel", "ok"}), 0);
-    EXPECT_EQ(TakeQueuedAnswer(device.Raw()), "cancel");
-    EXPECT_EQ(TakeQueuedAnswer(device.Raw()), "ok");
-    EXPECT_EQ(TakeQueuedAnswer(device.Raw()), "");
+    std::string out, err;
+    EXPECT_EQ(device.Cli({"clock", "advance", "soon"}, nullptr, &err), 2);
+    EXPECT_NE(err.find("bad duration"), std::string::npos) << err;
+    ASSERT_EQ(device.Cli({"clock", "set", "2026-12-14 09:00"}), 0);
+    ASSERT_EQ(device.Cli({"clock", "advance", "1d2h3m4s"}), 0);
+    ASSERT_EQ(device.Cli({"clock", "show"}, &out), 0);
+    EXPECT_EQ(out, "2026-12-15 11:03:04 set\n");
+
+    ASSERT_EQ(device.Cli({"calendar", "list"}, &out), 0);
+    EXPECT_EQ(out, "");
+    ASSERT_EQ(device.Cli({"calendar", "add", "2026-12-16 10:00", "2026-12-16 11:30", "--summary", "Plan",
+                          "--meeting", "--category", "Work", "--category", "Travel"}),
+              0);
+    ASSERT_EQ(device.Cli({"calendar", "add", "2026-12-17 09:00", "2026-12-17 09:15", "--free"}), 0);
+    EXPECT_EQ(device.Cli({"calendar", "add", "2026-12-17 09:00", "2026-12-17 08:00"}, nullptr, &err), 2);
+    ASSERT_EQ(device.Cli({"calendar", "list"}, &out), 0);
+    EXPECT_EQ(out,
+              "1\t2026-12-16 10:00:00\t2026-12-16 11:30:00\t2\t1\tWork, Travel\tPlan\n"
+              "2\t2026-12-17 09:00:00\t2026-12-17 09:15:00\t0\t0\t\t\n");
+
+    std::ofstream(device.Folder() + "/calendar.ics") << "BEGIN:VCALENDAR\nVERSION:2.0\n";
+    EXPECT_EQ(device.Cli({"calendar", "list"}, &out, &err), 1);
+    EXPECT_NE(err.find("cut short"), std::string::npos) << err;
+    EXPECT_EQ(device.Cli({"calendar", "add", "2026-12-16 10:00", "2026-12-16 11:30"}, nullptr, &err), 1);
+    ASSERT_EQ(device.Cli({"calendar", "clear"}), 0);
+    ASSERT_EQ(device.Cli({"calendar", "list"}, &out), 0);
+    EXPECT_EQ(out, "");
+}
+
+TEST(DeviceCli, NotifyWatchFiresInRealTimeAndStopsByItself) {
+    TestDevice device;
+    device.Attach();
+    ASSERT_EQ(device.Cli({"clock", "set", "2026-12-14 09:59:59"}), 0);
+    CE_NOTIFICATION_TRIGGER trigger;
+    trigger.lpszApplication = u"TriluneAuto";
+    trigger.lpszArguments = u"version";
+    trigger.stStartTime = SYSTEMTIME{2026, 12, 1, 14, 10, 0, 0, 0};
+    ASSERT_NE(Notifications().CeSetUserNotificationEx(kNoNotification, trigger), kNoNotification);
+    std::string out, err;
+    EXPECT_EQ(device.Cli({"notify", "watch", "forever"}, nullptr, &err), 2);
+    ASSERT_EQ(device.Cli({"notify", "watch", "2s"}, &out, &err), 0) << err;
+    EXPECT_EQ(out, "watching until 2026-12-14 10:00:01\n2026-12-14 10:00:00 fired 1 run(s)\n");
+    EXPECT_TRUE(PendingRuns(device.Raw()).empty());
+    EXPECT_EQ(device.Journal("messagebox").size(), 1u);  // the engine's about box, from the run
+    ASSERT_EQ(device.Cli({"clock", "show"}, &out), 0);
+    EXPECT_EQ(out, "2026-12-14 10:00:01 set\n");
+}
+
+TEST(DeviceCli, CalendarListKeepsOneAppointmentALine) {
+    TestDevice device;
+    ASSERT_EQ(device.Cli({"clock", "set", "2026-12-14 09:00"}), 0);
+    std::ofstream(device.Folder() + "/calendar.ics", std::ios::binary)
+        << "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//cli test//EN\nBEGIN:VEVENT\n"
+           "UID:a\nDTSTART:20261214T100000\nDTEND:20261214T110000\nCATEGORIES:Two\\nLines,Back\\\\slash\n"
+           "SUMMARY:Plan\\nfor\ttoday\\, C:\\\\temp\nEND:VEVENT\nEND:VCALENDAR\n";
+    std::string out;
+    ASSERT_EQ(device.Cli({"calendar", "list"}, &out), 0);
+    EXPECT_EQ(out, "1\t2026-12-14 10:00:00\t2026-12-14 11:00:00\t2\t0\tTwo\\nLines, Back\\\\slash\t"
+                   "Plan\\nfor\\ttoday, C:\\\\temp\n");
 }

@@ -1,7 +1,6 @@
 // The engine's command dispatch, through real TriluneAuto runs.
 #include <gtest/gtest.h>
 
-#include "common/timetable.h"
 #include "test_device.h"
 
 using namespace platform;
@@ -20,37 +19,6 @@ protected:
 
 }  // namespace
 
-TEST(TimetableArgument, ServesEveryProfileAndRejectsTheRest) {
-    struct Case {
-        const char16_t* argument;
-        const char16_t* profile;  // null: rejected
-        const char16_t* entry;
-    } cases[] = {{u"AS42", u"4", u"2"},     {u"AS31", u"3", u"1"},     {u"AS123", u"12", u"3"},
-                 {u"AS9983", u"998", u"3"}, {u"AS101", u"10", u"1"},   {u"AS", nullptr, nullptr},
-                 {u"AS4", nullptr, nullptr}, {u"AS40", nullptr, nullptr}, {u"AS44", nullptr, nullptr},
-                 {u"AS01", nullptr, nullptr}, {u"AS9991", nullptr, nullptr}, {u"AS10001", nullptr, nullptr},
-                 {u"xAS42", nullptr, nullptr}, {u"AS4a2", nullptr, nullptr}, {u"AS-12", nullptr, nullptr},
-                 {u"AS42 ", nullptr, nullptr}, {u"as42", nullptr, nullptr}};
-    for (const Case& c : cases) {
-        TimetableRun run;
-        bool parsed = ParseTimetableArgument(c.argument, &run);
-        EXPECT_EQ(parsed, c.profile != nullptr) << ToUtf8(c.argument);
-        if (parsed && c.profile) {
-            EXPECT_EQ(run.profile, c.profile);
-            EXPECT_EQ(run.entry, c.entry);
-        }
-    }
-    for (std::uint32_t profile = 1; profile <= 998; ++profile) {
-        for (int entry = 1; entry <= 3; ++entry) {
-            TimetableRun run;
-            ASSERT_TRUE(ParseTimetableArgument(FormatTimetableArgument(profile, entry), &run));
-            ASSERT_EQ(run.profile, WString::Decimal(profile));
-            ASSERT_EQ(run.entry, WString::Decimal(entry));
-        }
-    }
-    EXPECT_EQ(FormatTimetableArgument(4, 2), u"AS42");
-}
-
 TEST_F(EngineDispatch, AboutBoxInFourLanguagesChangesNothing) {
     struct Case {
         unsigned language;
@@ -67,13 +35,14 @@ TEST_F(EngineDispatch, AboutBoxInFourLanguagesChangesNothing) {
         ASSERT_GE(boxes.size(), 2u);
         for (std::size_t i = boxes.size() - 2; i < boxes.size(); ++i) {
             const JournalEntry& box = boxes[i];
-            EXPECT_TRUE(box.Has("\"caption\":\"TriluneAuto\"")) << box.fields;
-            EXPECT_TRUE(box.Has("\"flags\":64")) << box.fields;
-            EXPECT_TRUE(box.Has("\"owner\":0")) << box.fields;
-            EXPECT_TRUE(box.Has("Trilune-Pro\\nV3.00a (build 1.01)")) << box.fields;
-            EXPECT_TRUE(box.Has(c.phrase)) << box.fields;
-            EXPECT_FALSE(box.Has("http")) << box.fields;
-            EXPECT_FALSE(box.Has("www.")) << box.fields;
+            EXPECT_EQ(box.Text("caption"), "TriluneAuto") << box.fields;
+            EXPECT_EQ(box.Number("flags"), 64) << box.fields;
+            EXPECT_EQ(box.Number("owner"), 0) << box.fields;
+            std::string text = box.Text("text").value_or("");
+            EXPECT_NE(text.find("Trilune-Pro\nV3.00a (build 1.01)"), std::string::npos) << box.fields;
+            EXPECT_NE(text.find(c.phrase), std::string::npos) << box.fields;
+            EXPECT_EQ(box.fields.find("http"), std::string::npos) << box.fields;
+            EXPECT_EQ(box.fields.find("www."), std::string::npos) << box.fields;
         }
     }
 }
@@ -119,7 +88,7 @@ TEST_F(EngineDispatch, TimetableRunAppliesAndRecords) {
     EXPECT_EQ(Root(u"Current"), 3u);
 }
 
-TEST_F(EngineDispatch, OddArgumentsChangeNothingOrOnlyWhatThePartsSay) {
+TEST_F(EngineDispatch, OddArgumentsChangeNothingAndALongOneIsAProfileThatDoesNotExist) {
     std::string before = device.Export();
     for (const char* argument : {"AS9", "AS0001", "3\\..\\5", "xxASyy"}) {
         ASSERT_EQ(Engine(argument), 0) << argument;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 
 #include "common/sim_pin.h"
 #include "device/radio/radio_state.h"
@@ -27,15 +26,22 @@ const std::u16string kBeam = kNotifications + u"\\{0B1A2C3D-000B-4E5F-8A9B-0C1D2
 // request with the state asked for: "lineSetEquipmentState(1)".
 std::vector<std::string> LineAndSimCalls(TestDevice& device) {
     std::vector<std::string> calls;
-    std::regex call("\"call\":\"((line|Sim)\\w+)\"");
     for (const auto& entry : device.Journal()) {
-        std::smatch m;
-        if (!std::regex_search(entry.fields, m, call)) continue;
-        std::string name = m[1];
-        if (name == "lineSetEquipmentState") name += entry.Has("\"state\":1") ? "(1)" : "(5)";
+        std::string name = entry.Text("call").value_or("");
+        if (name.rfind("line", 0) != 0 && name.rfind("Sim", 0) != 0) continue;
+        if (name == "lineSetEquipmentState") name += entry.Number("state") == 1 ? "(1)" : "(5)";
         calls.push_back(name);
     }
     return calls;
+}
+
+// The last telephony call of that name, empty if there is none.
+JournalEntry LastTelephonyCall(TestDevice& device, const std::string& call) {
+    JournalEntry last;
+    for (const auto& entry : device.Journal("telephony")) {
+        if (entry.Text("call") == call) last = entry;
+    }
+    return last;
 }
 
 bool Made(const std::vector<std::string>& calls, const std::string& name) {
@@ -197,8 +203,10 @@ TEST_F(RadioSteps, LeavingFlightModeUnlocksTheSim) {
         auto boxes = fresh.Journal("messagebox");
         if (c.message) {
             ASSERT_EQ(boxes.size(), 1u) << c.name;
-            EXPECT_TRUE(boxes[0].Has(std::string("\"text\":\"") + c.message + "\"")) << boxes[0].fields;
-            EXPECT_TRUE(boxes[0].Has("\"caption\":\"Trilune-Pro\",\"flags\":16,\"owner\":0")) << boxes[0].fields;
+            EXPECT_EQ(boxes[0].Text("text"), c.message) << boxes[0].fields;
+            EXPECT_EQ(boxes[0].Text("caption"), "Trilune-Pro") << boxes[0].fields;
+            EXPECT_EQ(boxes[0].Number("flags"), 16) << boxes[0].fields;
+            EXPECT_EQ(boxes[0].Number("owner"), 0) << boxes[0].fields;
         } else {
             EXPECT_TRUE(boxes.empty()) << c.name;
         }
@@ -211,13 +219,10 @@ TEST_F(RadioSteps, TheHigherCellularLineWinsAndCleanUpAlwaysRuns) {
     Profile(u"Flight Mode", 2);
     State("line.names", "Cellular Line|Infrared Port|Cellular Line");
     Apply();
-    auto opens = device.Journal("telephony");
-    std::string opened;
-    for (const auto& entry : opens) {
-        if (entry.Has("\"call\":\"lineOpen\"")) opened = entry.fields;
-    }
-    EXPECT_NE(opened.find("\"device\":2,"), std::string::npos) << opened;
-    EXPECT_NE(opened.find("\"privileges\":4,\"mediaModes\":\"0x00000014\""), std::string::npos) << opened;
+    JournalEntry opened = LastTelephonyCall(device, "lineOpen");
+    EXPECT_EQ(opened.Number("device"), 2) << opened.fields;
+    EXPECT_EQ(opened.Number("privileges"), 4) << opened.fields;
+    EXPECT_EQ(opened.Text("mediaModes"), "0x00000014") << opened.fields;
 
     struct Case {
         const char* name;
@@ -257,11 +262,8 @@ TEST_F(RadioSteps, InCallVolume) {
         Apply();
         EXPECT_EQ(device.Raw().State("handset.volume"), c.volume);
     }
-    std::string opened;
-    for (const auto& entry : device.Journal("telephony")) {
-        if (entry.Has("\"call\":\"phoneOpen\"")) opened = entry.fields;
-    }
-    EXPECT_NE(opened.find("\"privilege\":2,"), std::string::npos) << opened;
+    JournalEntry opened = LastTelephonyCall(device, "phoneOpen");
+    EXPECT_EQ(opened.Number("privilege"), 2) << opened.fields;
     EXPECT_TRUE(device.Journal("messagebox").empty());
 }
 
@@ -276,9 +278,10 @@ TEST_F(RadioSteps, RefusedInCallVolumeIsReportedByName) {
         Apply();
         auto boxes = device.Journal("messagebox");
         ASSERT_EQ(boxes.size(), i + 1);
-        EXPECT_TRUE(boxes.back().Has(std::string("\"text\":\"") + kNames[i] +
-                                     "\",\"caption\":\"In Call Volume\",\"flags\":0,\"owner\":0"))
-            << boxes.back().fields;
+        EXPECT_EQ(boxes.back().Text("text"), kNames[i]) << boxes.back().fields;
+        EXPECT_EQ(boxes.back().Text("caption"), "In Call Volume") << boxes.back().fields;
+        EXPECT_EQ(boxes.back().Number("flags"), 0) << boxes.back().fields;
+        EXPECT_EQ(boxes.back().Number("owner"), 0) << boxes.back().fields;
     }
     // Codes outside the list, and a refused open, stay silent.
     ASSERT_EQ(device.Cli({"fault", "set", "phone.volume", "0x90000004"}), 0);
@@ -331,7 +334,9 @@ TEST_F(RadioSteps, StoredPinForms) {
     other.SetDword(HKEY_LOCAL_MACHINE, kRoot + u"\\3", u"Flight Mode", 1);
     other.Raw().SetState("radio.state", "1");
     ASSERT_EQ(other.Run("TriluneAuto.exe", "3"), 0);
-    for (const auto& entry : other.Journal()) EXPECT_FALSE(entry.Has("SimUnlockPhone")) << entry.fields;
+    for (const auto& entry : other.Journal()) {
+        EXPECT_EQ(entry.fields.find("SimUnlockPhone"), std::string::npos) << entry.fields;
+    }
 
     struct stat key{};
     ASSERT_EQ(stat((device.Folder() + "/device.key").c_str(), &key), 0);

@@ -3,7 +3,6 @@
 // weeks, and the scheduler's own rules (handles, clears, journal, list).
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 
 #include "common/calendar_switching.h"
@@ -38,20 +37,11 @@ protected:
     std::vector<std::string> Fired() {
         std::vector<std::string> fired;
         for (const JournalEntry& entry : device.Journal("notify.fire")) {
-            auto field = [&](const std::string& name) {
-                std::size_t at = entry.fields.find("\"" + name + "\":\"");
-                std::size_t from = at + name.size() + 4;
-                return entry.fields.substr(from, entry.fields.find('"', from) - from);
-            };
-            fired.push_back(field("at") + " " + field("arguments"));
+            fired.push_back(entry.Text("at").value_or("none") + " " + entry.Text("arguments").value_or("none"));
         }
         return fired;
     }
-    std::vector<std::string> Pending() {
-        std::vector<std::string> runs;
-        for (const PendingRun& run : PendingRuns(device.Raw())) runs.push_back(run.time + " " + ToUtf8(run.arguments));
-        return runs;
-    }
+    std::vector<std::string> Pending() { return device.PendingEngineRuns(); }
     std::optional<std::uint32_t> Root(const char16_t* name) { return device.Dword(HKEY_LOCAL_MACHINE, kRoot, name); }
     std::optional<std::uint32_t> RingerVolume() {
         return device.Dword(HKEY_CURRENT_USER, u"ControlPanel\\Volume", u"Ringer");
@@ -66,10 +56,7 @@ TEST_F(ScheduledRuns, TimetableEntryFiresOnThreeSuccessiveWeeks) {
     device.SetDword(HKEY_LOCAL_MACHINE, entry, u"Active", 1);
     device.SetDword(HKEY_LOCAL_MACHINE, entry, u"Profile", 5);
     device.SetDword(HKEY_LOCAL_MACHINE, entry, u"Mon", 1);
-    SYSTEMTIME at{2026, 1, 1, 1, 8, 0, 0, 0};
-    std::vector<std::uint8_t> bytes(16);
-    std::memcpy(bytes.data(), &at, 16);
-    device.SetBinary(HKEY_LOCAL_MACHINE, entry, u"SwitchTime", bytes);
+    device.SetBinary(HKEY_LOCAL_MACHINE, entry, u"SwitchTime", SystemTimeBytes(SYSTEMTIME{2026, 1, 1, 1, 8, 0, 0, 0}));
     device.SetDword(HKEY_LOCAL_MACHINE, kRoot, u"Current", 3);
 
     Clock("2026-12-13 12:00");  // a Sunday
@@ -87,7 +74,7 @@ TEST_F(ScheduledRuns, TimetableEntryFiresOnThreeSuccessiveWeeks) {
     // Each run is a real start of the engine with the run's arguments.
     int starts = 0;
     for (const JournalEntry& start : device.Journal("process.start")) {
-        if (start.Has("\"application\":\"\\\\Windows\\\\TriluneAuto.exe\",\"arguments\":\"AS51\"")) ++starts;
+        if (start.Text("application") == "\\Windows\\TriluneAuto.exe" && start.Text("arguments") == "AS51") ++starts;
     }
     EXPECT_EQ(starts, 3);
 }
@@ -129,7 +116,7 @@ TEST_F(ScheduledRuns, MeetingSwitchesToTheAutomaticProfileAndBackThenSchedulesTh
     ASSERT_EQ(device.Cli({"settle"}), 0);
     auto starts = device.Journal("process.start");
     ASSERT_FALSE(starts.empty());
-    EXPECT_TRUE(starts.back().Has("\"arguments\":\"999\"")) << starts.back().fields;
+    EXPECT_EQ(starts.back().Text("arguments"), "999") << starts.back().fields;
     EXPECT_EQ(starts.back().program, "\\Windows\\Trilune.dll");
     EXPECT_EQ(Pending(), (std::vector<std::string>{"2026-12-15 15:00:00 off"}));
     EXPECT_EQ(Root(u"Current"), 3u);
@@ -210,14 +197,15 @@ TEST_F(ScheduledRuns, HandlesClearsAndTheJournal) {
                        "\t2026-12-14 10:00:00\tTriluneAuto\t8\n");
     auto sets = device.Journal("notify.set");
     ASSERT_EQ(sets.size(), 8u);
-    EXPECT_TRUE(sets[0].Has("\"handle\":" + std::to_string(first) +
-                            ",\"at\":\"2026-12-14 10:00:00\",\"application\":\"TriluneAuto\",\"arguments\":\"7\""))
-        << sets[0].fields;
-    EXPECT_TRUE(sets[5].Has("\"result\":\"refused\"")) << sets[5].fields;
+    EXPECT_EQ(sets[0].Number("handle"), first) << sets[0].fields;
+    EXPECT_EQ(sets[0].Text("at"), "2026-12-14 10:00:00") << sets[0].fields;
+    EXPECT_EQ(sets[0].Text("application"), "TriluneAuto") << sets[0].fields;
+    EXPECT_EQ(sets[0].Text("arguments"), "7") << sets[0].fields;
+    EXPECT_EQ(sets[5].Text("result"), "refused") << sets[5].fields;
     auto clears = device.Journal("notify.clear");
     ASSERT_EQ(clears.size(), 3u);
-    EXPECT_TRUE(clears[0].Has("\"result\":\"cleared\""));
-    EXPECT_TRUE(clears[1].Has("\"result\":\"not pending\""));
+    EXPECT_EQ(clears[0].Text("result"), "cleared");
+    EXPECT_EQ(clears[1].Text("result"), "not pending");
 
     // A program that is not on the device: the run is journaled and gone.
     trigger.lpszApplication = u"NoSuchProgram";
@@ -227,105 +215,6 @@ TEST_F(ScheduledRuns, HandlesClearsAndTheJournal) {
     EXPECT_TRUE(Fired().empty());
     Clock("2026-12-14 10:00");
     EXPECT_EQ(Fired().size(), 3u);
-    EXPECT_TRUE(device.Journal("notify.fire").back().Has("\"result\":\"not found\""));
+    EXPECT_EQ(device.Journal("notify.fire").back().Text("result"), "not found");
     EXPECT_TRUE(Pending().empty());
-}
-
-TEST(DeviceClockMath, VariantDatesAndDurations) {
-    struct Date {
-        double date;
-        const char* text;  // null: refused
-    } dates[] = {{0.0, "1899-12-30 00:00:00"},   {1.5, "1899-12-31 12:00:00"},  {-1.25, "1899-12-29 06:00:00"},
-                 {-0.25, "1899-12-30 06:00:00"}, {46370.4375, "2026-12-14 10:30:00"},
-                 {46370.999999999, "2026-12-15 00:00:00"}, {2958465.0, "9999-12-31 00:00:00"},
-                 {2958466.0, nullptr},           {-700000.0, nullptr}};
-    for (const Date& d : dates) {
-        auto time = FromVariantDate(d.date);
-        ASSERT_EQ(time.has_value(), d.text != nullptr) << d.date;
-        if (!time) continue;
-        EXPECT_EQ(FormatDeviceTime(*time), d.text) << d.date;
-        auto back = ToVariantDate(*time);
-        ASSERT_TRUE(back.has_value());
-        EXPECT_EQ(FormatDeviceTime(*FromVariantDate(*back)), d.text);
-    }
-    EXPECT_EQ(FromVariantDate(46370.4375)->wDayOfWeek, 1);  // a Monday
-
-    struct Duration {
-        const char* text;
-        long long seconds;  // -1: refused
-    } durations[] = {{"90s", 90},   {"15m", 900},  {"1h30m", 5400}, {"2d", 172800}, {"3w", 1814400},
-                     {"0s", 0},     {"", -1},      {"5", -1},       {"h", -1},      {"1x", -1},
-                     {"-1h", -1},   {"1h 2m", -1}, {"99999999999999w", -1},          {"5300w", -1}};
-    for (const Duration& d : durations) {
-        auto seconds = ParseDuration(d.text);
-        EXPECT_EQ(seconds.value_or(-1), d.seconds) << d.text;
-    }
-}
-
-TEST(DeviceCli, ClockAdvanceAndCalendarCommands) {
-    TestDevice device;
-    std::string out, err;
-    EXPECT_EQ(device.Cli({"clock", "advance", "soon"}, nullptr, &err), 2);
-    EXPECT_NE(err.find("bad duration"), std::string::npos) << err;
-    ASSERT_EQ(device.Cli({"clock", "set", "2026-12-14 09:00"}), 0);
-    ASSERT_EQ(device.Cli({"clock", "advance", "1d2h3m4s"}), 0);
-    ASSERT_EQ(device.Cli({"clock", "show"}, &out), 0);
-    EXPECT_EQ(out, "2026-12-15 11:03:04 set\n");
-
-    ASSERT_EQ(device.Cli({"calendar", "list"}, &out), 0);
-    EXPECT_EQ(out, "");
-    ASSERT_EQ(device.Cli({"calendar", "add", "2026-12-16 10:00", "2026-12-16 11:30", "--summary", "Plan",
-                          "--meeting", "--category", "Work", "--category", "Travel"}),
-              0);
-    ASSERT_EQ(device.Cli({"calendar", "add", "2026-12-17 09:00", "2026-12-17 09:15", "--free"}), 0);
-    EXPECT_EQ(device.Cli({"calendar", "add", "2026-12-17 09:00", "2026-12-17 08:00"}, nullptr, &err), 2);
-    ASSERT_EQ(device.Cli({"calendar", "list"}, &out), 0);
-    EXPECT_EQ(out,
-              "1\t2026-12-16 10:00:00\t2026-12-16 11:30:00\t2\t1\tWork, Travel\tPlan\n"
-              "2\t2026-12-17 09:00:00\t2026-12-17 09:15:00\t0\t0\t\t\n");
-
-    std::ofstream(device.Folder() + "/calendar.ics") << "BEGIN:VCALENDAR\nVERSION:2.0\n";
-    EXPECT_EQ(device.Cli({"calendar", "list"}, &out, &err), 1);
-    EXPECT_NE(err.find("cut short"), std::string::npos) << err;
-    EXPECT_EQ(device.Cli({"calendar", "add", "2026-12-16 10:00", "2026-12-16 11:30"}, nullptr, &err), 1);
-    ASSERT_EQ(device.Cli({"calendar", "clear"}), 0);
-    ASSERT_EQ(device.Cli({"calendar", "list"}, &out), 0);
-    EXPECT_EQ(out, "");
-}
-
-TEST(DeviceScheduler, FiringStopsAfterItsLimitWithTheRestStillPending) {
-    TestDevice device;
-    device.Raw().SetState("clock", "2026-12-14 09:00:00");
-    SYSTEMTIME at{2026, 12, 1, 14, 10, 0, 0, 0};
-    for (int i = 0; i < 5; ++i) {
-        at.wMinute = static_cast<WORD>(i);
-        ASSERT_NE(SchedulePendingRun(device.Raw(), 0, at, u"NoSuchProgram", u"x"), 0u);
-    }
-    FiringResult result = FireDueRuns(device.Raw(), *ToFileTime(SYSTEMTIME{2026, 12, 1, 14, 11, 0, 0, 0}), true, 3);
-    EXPECT_EQ(result.fired, 3);
-    EXPECT_TRUE(result.limitReached);
-    EXPECT_EQ(PendingRuns(device.Raw()).size(), 2u);
-    EXPECT_EQ(FormatDeviceTime(DeviceLocalTime(device.Raw())), "2026-12-14 10:02:00");  // the last one fired
-    result = FireDueRuns(device.Raw(), *ToFileTime(SYSTEMTIME{2026, 12, 1, 14, 11, 0, 0, 0}), true, 2);
-    EXPECT_EQ(result.fired, 2);
-    EXPECT_FALSE(result.limitReached);
-}
-
-TEST(DeviceCli, NotifyWatchFiresInRealTimeAndStopsByItself) {
-    TestDevice device;
-    device.Attach();
-    ASSERT_EQ(device.Cli({"clock", "set", "2026-12-14 09:59:59"}), 0);
-    CE_NOTIFICATION_TRIGGER trigger;
-    trigger.lpszApplication = u"TriluneAuto";
-    trigger.lpszArguments = u"version";
-    trigger.stStartTime = SYSTEMTIME{2026, 12, 1, 14, 10, 0, 0, 0};
-    ASSERT_NE(Notifications().CeSetUserNotificationEx(kNoNotification, trigger), kNoNotification);
-    std::string out, err;
-    EXPECT_EQ(device.Cli({"notify", "watch", "forever"}, nullptr, &err), 2);
-    ASSERT_EQ(device.Cli({"notify", "watch", "2s"}, &out, &err), 0) << err;
-    EXPECT_EQ(out, "watching until 2026-12-14 10:00:01\n2026-12-14 10:00:00 fired 1 run(s)\n");
-    EXPECT_TRUE(PendingRuns(device.Raw()).empty());
-    EXPECT_EQ(device.Journal("messagebox").size(), 1u);  // the engine's about box, from the run
-    ASSERT_EQ(device.Cli({"clock", "show"}, &out), 0);
-    EXPECT_EQ(out, "2026-12-14 10:00:01 set\n");
 }

@@ -11,8 +11,10 @@
 
 #include "common/store_layout.h"
 #include "common/wstring.h"
+#include "device/files/device_files.h"
 #include "device/processes/device_processes.h"
 #include "device/core/new_device.h"
+#include "device/clock/device_scheduler.h"
 #include "device/registry/registry_store.h"
 #include "device/registry/registry_text.h"
 #include "device/core/sqlite_db.h"
@@ -29,6 +31,14 @@ std::string ReadFile(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A value of that type that is four bytes long, as a number.
+std::optional<std::uint32_t> FourBytes(const std::optional<RegistryValue>& value, DWORD type) {
+    if (!value || value->type != type || value->data.size() != 4) return std::nullopt;
+    std::uint32_t number;
+    std::memcpy(&number, value->data.data(), 4);
+    return number;
 }
 
 }  // namespace
@@ -64,6 +74,10 @@ void TestDevice::WriteDefaultStore() {
               0);
 }
 
+bool TestDevice::PlaceUiFixture() {
+    return WriteProgramStub(*device_, u"\\Windows\\TriluneUiFixture.exe", std::string(TRILUNE_BIN_DIR) + "/TriluneUiFixture");
+}
+
 int TestDevice::Run(const std::string& program, const std::string& commandLine) {
     auto found = FindProgram(*device_, FromUtf8(program), u"");
     if (!found) return -1;
@@ -88,11 +102,7 @@ std::optional<RegistryValue> TestDevice::Value(HKEY root, const std::u16string& 
 }
 
 std::optional<std::uint32_t> TestDevice::Dword(HKEY root, const std::u16string& key, const std::u16string& name) {
-    auto value = Value(root, key, name);
-    if (!value || value->type != REG_DWORD || value->data.size() != 4) return std::nullopt;
-    std::uint32_t number;
-    std::memcpy(&number, value->data.data(), 4);
-    return number;
+    return FourBytes(Value(root, key, name), REG_DWORD);
 }
 
 std::optional<std::string> TestDevice::Text(HKEY root, const std::u16string& key, const std::u16string& name) {
@@ -139,12 +149,33 @@ void TestDevice::DeleteValue(HKEY root, const std::u16string& key, const std::u1
     if (registry.OpenKey(RootOf(root), key, &id) == kErrorSuccess) registry.DeleteValue(id, name);
 }
 
+std::optional<std::uint32_t> TestDevice::RunHandle(HKEY root, const std::u16string& key, const std::u16string& name) {
+    return FourBytes(Value(root, key, name), REG_BINARY);
+}
+
+std::vector<std::string> TestDevice::PendingEngineRuns() {
+    std::vector<std::string> runs;
+    for (const PendingRun& run : PendingRuns(*device_)) {
+        EXPECT_EQ(run.application, u"TriluneAuto");
+        runs.push_back(run.time + " " + ToUtf8(run.arguments));
+    }
+    return runs;
+}
+
 std::vector<JournalEntry> TestDevice::Journal(const std::string& kind) {
     std::vector<JournalEntry> entries;
     Statement query(device_->Db(), "SELECT seq, program, kind, fields FROM journal ORDER BY seq");
     while (query.Step()) {
-        JournalEntry entry{query.Int(0), query.Text(1), query.Text(2), query.Text(3)};
-        if (kind.empty() || entry.kind == kind) entries.push_back(entry);
+        JournalEntry entry;
+        entry.seq = query.Int(0);
+        entry.program = query.Text(1);
+        entry.kind = query.Text(2);
+        entry.fields = query.Text(3);
+        if (!kind.empty() && entry.kind != kind) continue;
+        auto fields = JsonFields::Parse(entry.fields);
+        if (!fields) ADD_FAILURE() << "journal entry " << entry.seq << " is not a flat JSON object: " << entry.fields;
+        else static_cast<JsonFields&>(entry) = *fields;
+        entries.push_back(entry);
     }
     return entries;
 }
@@ -154,6 +185,12 @@ std::string TestDevice::Export() {
     std::string text, error;
     ExportRegistry(registry, "", &text, &error);
     return text;
+}
+
+std::vector<std::uint8_t> SystemTimeBytes(const SYSTEMTIME& time) {
+    std::vector<std::uint8_t> bytes(sizeof time);
+    std::memcpy(bytes.data(), &time, sizeof time);
+    return bytes;
 }
 
 std::string ShellQuote(const std::string& text) {

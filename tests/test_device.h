@@ -3,6 +3,8 @@
 // it through the device's ports.
 #pragma once
 
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <ostream>
 #include <optional>
@@ -12,16 +14,9 @@
 #include "common/wstring.h"
 #include "device/core/device.h"
 #include "device/core/device_ports.h"
+#include "journal.h"
 #include "platform/registry.h"
-
-struct JournalEntry {
-    long long seq;
-    std::string program;
-    std::string kind;
-    std::string fields;  // the JSON object of the entry's own fields
-
-    bool Has(const std::string& jsonFragment) const { return fields.find(jsonFragment) != std::string::npos; }
-};
+#include "platform/types.h"
 
 class TestDevice {
 public:
@@ -34,6 +29,8 @@ public:
     // Attaches this process, as `modulePath`, through the device's ports.
     void Attach(const std::u16string& modulePath = u"\\Windows\\TriluneTest.exe");
     void WriteDefaultStore();
+    // Places the UI tests' dialog program as \Windows\TriluneUiFixture.exe.
+    bool PlaceUiFixture();
 
     // Runs a device program as the platform would and waits for it.
     int Run(const std::string& program, const std::string& commandLine);
@@ -51,6 +48,11 @@ public:
     void SetBinary(platform::HKEY root, const std::u16string& key, const std::u16string& name,
                    const std::vector<std::uint8_t>& bytes);
     void DeleteValue(platform::HKEY root, const std::u16string& key, const std::u16string& name);
+    // A scheduled run's handle as the product stores it: four bytes of REG_BINARY.
+    std::optional<std::uint32_t> RunHandle(platform::HKEY root, const std::u16string& key, const std::u16string& name);
+
+    // "time arguments" of each pending run, in time order; each must start the engine.
+    std::vector<std::string> PendingEngineRuns();
 
     std::vector<JournalEntry> Journal(const std::string& kind = "");
     // Export of both roots, as trilune-device writes it.
@@ -60,6 +62,34 @@ private:
     std::string folder_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<DevicePorts> ports_;
+};
+
+// A time as the store holds it: the 16 bytes of a SYSTEMTIME.
+std::vector<std::uint8_t> SystemTimeBytes(const platform::SYSTEMTIME& time);
+
+// Sets an environment variable for one scope; the programs started inherit
+// it. The time zone is read again at each change, so that a change of TZ
+// holds at once in this process too.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        if (old) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+        tzset();
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+        tzset();
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
 };
 
 inline void PrintTo(const WString& text, std::ostream* out) { *out << '"' << text.ToUtf8() << '"'; }

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "device/files/device_files.h"
 #include "device/resources/resource_image.h"
 #include "device/ui/dialog_render.h"
 #include "device/ui/ui_actions.h"
@@ -33,8 +32,7 @@ std::string ReadText(const std::string& path) {
 class UiDevice : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteProgramStub(device.Raw(), u"\\Windows\\TriluneUiFixture.exe",
-                                     std::string(TRILUNE_BIN_DIR) + "/TriluneUiFixture"));
+        ASSERT_TRUE(device.PlaceUiFixture());
         files = std::filesystem::path(device.Folder()).parent_path().string();
     }
     void Queue(const std::vector<std::string>& action) {
@@ -109,10 +107,10 @@ TEST_F(UiDevice, QueuedActionsDriveTheDialogAndItsResultIsStored) {
 
     auto actions = device.Journal("ui.action");
     ASSERT_EQ(actions.size(), 10u);
-    EXPECT_TRUE(actions[1].Has("\"action\":\"select 1021 text Meeting\""));
-    EXPECT_TRUE(actions[8].Has("\"error\":\"no command 4242 in the menu bar\""));
+    EXPECT_EQ(actions[1].Text("action"), "select 1021 text Meeting");
+    EXPECT_EQ(actions[8].Text("error"), "no command 4242 in the menu bar");
     actions.erase(actions.begin() + 8);
-    for (const auto& entry : actions) EXPECT_FALSE(entry.Has("\"error\"")) << entry.fields;
+    for (const auto& entry : actions) EXPECT_FALSE(entry.HasField("error")) << entry.fields;
 }
 
 TEST_F(UiDevice, AnEmptyQueueClosesTheDialogSoEveryRunEnds) {
@@ -122,11 +120,11 @@ TEST_F(UiDevice, AnEmptyQueueClosesTheDialogSoEveryRunEnds) {
     EXPECT_FALSE(Stored(u"Profile"));
     auto actions = device.Journal("ui.action");
     ASSERT_EQ(actions.size(), 2u);
-    EXPECT_TRUE(actions[0].Has("\"error\":\"no control 4242\""));
-    EXPECT_TRUE(actions[1].Has("\"error\":\"no item Nowhere in 1021\""));
+    EXPECT_EQ(actions[0].Text("error"), "no control 4242");
+    EXPECT_EQ(actions[1].Text("error"), "no item Nowhere in 1021");
     auto closes = device.Journal("ui.close");
     ASSERT_EQ(closes.size(), 1u);
-    EXPECT_TRUE(closes[0].Has("\"dialog\":\"TriluneFixture\""));
+    EXPECT_EQ(closes[0].Text("dialog"), "TriluneFixture");
 }
 
 TEST_F(UiDevice, QueuedActionsCanBeListedAndCleared) {

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <thread>
 
-#include "device/files/device_files.h"
 #include "device/processes/device_processes.h"
 #include "platform/windows.h"
 #include "test_device.h"
@@ -14,8 +13,7 @@ using namespace platform;
 
 TEST(WindowTable, AnotherProgramFindsFrontsAndClosesADialog) {
     TestDevice device;
-    ASSERT_TRUE(WriteProgramStub(device.Raw(), u"\\Windows\\TriluneUiFixture.exe",
-                                 std::string(TRILUNE_BIN_DIR) + "/TriluneUiFixture"));
+    ASSERT_TRUE(device.PlaceUiFixture());
     ASSERT_EQ(device.Cli({"ui", "wait", "20000"}), 0);
     device.Attach();
     auto program = FindProgram(device.Raw(), u"TriluneUiFixture.exe", u"");
@@ -46,8 +44,9 @@ TEST(WindowTable, AnotherProgramFindsFrontsAndClosesADialog) {
 
     auto fronts = device.Journal("window.front");
     ASSERT_EQ(fronts.size(), 1u);
-    EXPECT_TRUE(fronts[0].Has("\"title\":\"TriluneFixture\",\"owned\":true"));
+    EXPECT_EQ(fronts[0].Text("title"), "TriluneFixture");
+    EXPECT_EQ(fronts[0].Flag("owned"), true);
     auto posts = device.Journal("window.post");
     ASSERT_EQ(posts.size(), 1u);
-    EXPECT_TRUE(posts[0].Has("\"message\":16"));
+    EXPECT_EQ(posts[0].Number("message"), 16);
 }

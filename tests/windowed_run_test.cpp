@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "device/files/device_files.h"
 #include "device/message_boxes/message_box_answers.h"
 #include "device/ui/dialog_window.h"
 #include "device/message_boxes/qt_message_box.h"
@@ -33,30 +32,10 @@ using namespace platform;
 
 namespace {
 
-// Sets an environment variable for one scope; the programs started inherit it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        if (old) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 class WindowedRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteProgramStub(device.Raw(), u"\\Windows\\TriluneUiFixture.exe",
-                                     std::string(TRILUNE_BIN_DIR) + "/TriluneUiFixture"));
+        ASSERT_TRUE(device.PlaceUiFixture());
     }
     int Run(const std::vector<std::string>& args, std::string* err = nullptr) {
         std::vector<std::string> all = {"run"};
@@ -72,12 +51,6 @@ protected:
     TestDevice device;
 };
 
-std::string Ldd(const std::string& binary) {
-    std::string out;
-    EXPECT_EQ(RunShell("ldd " + ShellQuote(std::string(TRILUNE_BIN_DIR) + "/" + binary), &out, nullptr), 0);
-    return out;
-}
-
 }  // namespace
 
 TEST_F(WindowedRun, APersonAnswersTheEnginesBoxesThroughTheTool) {
@@ -85,11 +58,13 @@ TEST_F(WindowedRun, APersonAnswersTheEnginesBoxesThroughTheTool) {
         const char* name;
         std::function<void(TestDevice&)> setUp;
         std::string command;
-        const char* journaled;
+        const char* text;
+        const char* caption;
+        long long flags;
     } cases[] = {
         {"about box", [](TestDevice&) {}, "version",
-         "\"text\":\"Trilune-Pro\\nV3.00a (build 1.01)\\n\\nQuestions, ideas and news: join the Trilune-Pro user "
-         "community.\",\"caption\":\"TriluneAuto\",\"flags\":64,\"owner\":0,\"answer\":\"ok\""},
+         "Trilune-Pro\nV3.00a (build 1.01)\n\nQuestions, ideas and news: join the Trilune-Pro user community.",
+         "TriluneAuto", 64},
         {"SIM error", [](TestDevice& d) {
              d.WriteDefaultStore();  // again for the second run: the radio was switched on
              d.SetDword(HKEY_LOCAL_MACHINE, u"Software\\Trilune\\3", u"Flight Mode", 1);
@@ -97,7 +72,7 @@ TEST_F(WindowedRun, APersonAnswersTheEnginesBoxesThroughTheTool) {
              d.Cli({"sim", "pin", "86420"});
              d.Cli({"sim", "store-pin", "86420"});
              d.Cli({"fault", "set", "sim.lockstate"});
-         }, "3", "\"text\":\"SIM error 1!\",\"caption\":\"Trilune-Pro\",\"flags\":16,\"owner\":0,\"answer\":\"ok\""},
+         }, "3", "SIM error 1!", "Trilune-Pro", 16},
     };
     ScopedEnv press("TRILUNE_MESSAGEBOX_PRESS", "ok");
     for (const Case& c : cases) {
@@ -110,7 +85,11 @@ TEST_F(WindowedRun, APersonAnswersTheEnginesBoxesThroughTheTool) {
         ASSERT_EQ(fresh.Cli({"run", "--windowed", "TriluneAuto.exe", c.command}, nullptr, &err), 0) << err;
         auto boxes = fresh.Journal("messagebox");
         ASSERT_EQ(boxes.size(), 1u) << c.name;
-        EXPECT_TRUE(boxes[0].Has(c.journaled)) << boxes[0].fields;
+        EXPECT_EQ(boxes[0].Text("text"), c.text) << boxes[0].fields;
+        EXPECT_EQ(boxes[0].Text("caption"), c.caption) << boxes[0].fields;
+        EXPECT_EQ(boxes[0].Number("flags"), c.flags) << boxes[0].fields;
+        EXPECT_EQ(boxes[0].Number("owner"), 0) << boxes[0].fields;
+        EXPECT_EQ(boxes[0].Text("answer"), "ok") << boxes[0].fields;
         EXPECT_EQ(boxes[0].program, "\\Windows\\TriluneAuto.exe");
         EXPECT_EQ(TakeQueuedAnswer(fresh.Raw()), "cancel") << c.name;
         EXPECT_EQ(err, "") << c.name;
@@ -136,10 +115,12 @@ TEST_F(WindowedRun, AProgramWithQtShowsItsOwnBoxAndGetsTheButtonPressed) {
         EXPECT_EQ(Run({"--windowed", "TriluneUiFixture.exe", "ask"}), c.answer) << c.press;
         auto boxes = device.Journal("messagebox");
         ASSERT_FALSE(boxes.empty());
-        EXPECT_TRUE(boxes.back().Has("\"text\":\"Keep the changes?\\nSt\u00e4ngt utan dem.\",\"caption\":"
-                                     "\"TriluneFixture\",\"flags\":291,\"owner\":0,\"answer\":\"" +
-                                     std::string(c.name) + "\""))
-            << boxes.back().fields;
+        const JournalEntry& box = boxes.back();
+        EXPECT_EQ(box.Text("text"), "Keep the changes?\nSt\u00e4ngt utan dem.") << box.fields;
+        EXPECT_EQ(box.Text("caption"), "TriluneFixture") << box.fields;
+        EXPECT_EQ(box.Number("flags"), 291) << box.fields;
+        EXPECT_EQ(box.Number("owner"), 0) << box.fields;
+        EXPECT_EQ(box.Text("answer"), c.name) << box.fields;
     }
     // Headless, the same box takes the queue's answer, else its default.
     ASSERT_TRUE(QueueAnswer(device.Raw(), "yes"));
@@ -213,14 +194,6 @@ TEST_F(WindowedRun, WithoutADisplayNothingHangs) {
     EXPECT_EQ(RunShell(bare + fixture, &out, &err), IDYES);
     EXPECT_NE(err.find("could not be shown; answered as headless"), std::string::npos) << err;
     EXPECT_EQ(device.Cli({"run", "--windowed"}, &out, &err), 2);
-}
-
-TEST(EngineBinary, LinksNoQt) {
-    std::string engine = Ldd("TriluneAuto");
-    EXPECT_NE(engine.find("libsqlite3"), std::string::npos) << engine;
-    EXPECT_EQ(engine.find("libQt"), std::string::npos) << engine;
-    // The same check sees Qt where it is linked.
-    EXPECT_NE(Ldd("TriluneUiFixture").find("libQt6Widgets"), std::string::npos);
 }
 
 namespace {
@@ -347,14 +320,15 @@ TEST(WindowedDialog, ClicksAndKeysActOnTheControlsAndTheWindowRepaints) {
     EXPECT_NE(before, after);  // the check mark drawn after the click
 
     std::vector<std::string> actions;
-    for (const auto& entry : device.Journal("ui.action")) actions.push_back(entry.fields);
+    for (const auto& entry : device.Journal("ui.action")) {
+        EXPECT_EQ(entry.Names(), std::vector<std::string>{"action"}) << entry.fields;
+        actions.push_back(entry.Text("action").value_or("none"));
+    }
     std::vector<std::string> expected = {"click 1007",        "select 1021 index 0", "select 1021 index 1",
                                          "select 1030 index 0", "select 1030 index 1", "trackbar 1027 5",
                                          "text 1002 W",        "text 1002 Wo",        "text 1002 Wor",
                                          "text 1002 Work",     "text 1002 Wor",       "done"};
-    std::vector<std::string> expectedFields;
-    for (const auto& words : expected) expectedFields.push_back("{\"action\":\"" + words + "\"}");
-    EXPECT_EQ(actions, expectedFields);
+    EXPECT_EQ(actions, expected);
     auto shown = device.Journal("ui.dialog");
     ASSERT_EQ(shown.size(), 1u);
 }
@@ -367,7 +341,7 @@ TEST(WindowedDialog, ClosingTheWindowClosesTheDialog) {
     EXPECT_EQ(result, IDCANCEL);
     auto actions = device.Journal("ui.action");
     ASSERT_EQ(actions.size(), 1u);
-    EXPECT_TRUE(actions[0].Has("\"action\":\"close\""));
+    EXPECT_EQ(actions[0].Text("action"), "close");
     EXPECT_EQ(DialogWindowShown(), nullptr);
 }
 
@@ -459,8 +433,8 @@ TEST(WindowedDialog, TheMenuBarsMenusAndImageButtonsSendTheirCommands) {
     EXPECT_EQ(recorded.commands, (std::vector<int>{40043, 1037, 119}));
     auto actions = device.Journal("ui.action");
     ASSERT_EQ(actions.size(), 4u);
-    EXPECT_TRUE(actions[0].Has("\"action\":\"command 40043\""));
-    EXPECT_TRUE(actions[2].Has("\"action\":\"command 119\""));
+    EXPECT_EQ(actions[0].Text("action"), "command 40043");
+    EXPECT_EQ(actions[2].Text("action"), "command 119");
 }
 
 TEST(WindowedDialog, APinTypedIntoAMaskedEditStaysOutOfTheJournal) {
@@ -489,8 +463,10 @@ TEST(WindowedDialog, APinTypedIntoAMaskedEditStaysOutOfTheJournal) {
     Dialogs().DialogBoxIndirectParamW(kNoModule, bytes, kNoWindow, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; },
                                       0);
     EXPECT_EQ(typed, u"864");
-    std::string journal;
-    for (const auto& entry : device.Journal("ui.action")) journal += entry.fields + "\n";
-    EXPECT_EQ(journal.find("86"), std::string::npos) << journal;
-    EXPECT_NE(journal.find("\"action\":\"text 1068 ***\""), std::string::npos) << journal;
+    bool maskedText = false;
+    for (const auto& entry : device.Journal("ui.action")) {
+        EXPECT_EQ(entry.fields.find("86"), std::string::npos) << entry.fields;
+        maskedText = maskedText || entry.Text("action") == "text 1068 ***";
+    }
+    EXPECT_TRUE(maskedText);
 }

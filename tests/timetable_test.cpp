@@ -1,8 +1,9 @@
-// The weekly timetable: the next occurrence that ScheduleEntry registers,
-// in this process, and entries whose stored values are odd.
+// The weekly timetable: the argument its runs start the engine with, the
+// next occurrence that ScheduleEntry registers, in this process, and entries
+// whose stored values are odd.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <variant>
 
 #include "common/timetable.h"
 #include "device/clock/device_scheduler.h"
@@ -16,10 +17,7 @@ const std::u16string kEntry2 = u"Software\\Trilune\\AutoSwitch\\2";
 const char16_t* const kDays[7] = {u"Sun", u"Mon", u"Tues", u"Wed", u"Thurs", u"Fri", u"Sat"};
 
 std::vector<std::uint8_t> SwitchTime(WORD hour, WORD minute, WORD second = 0) {
-    SYSTEMTIME t{2020, 1, 3, 1, hour, minute, second, 0};
-    std::vector<std::uint8_t> bytes(16);
-    std::memcpy(bytes.data(), &t, 16);
-    return bytes;
+    return SystemTimeBytes(SYSTEMTIME{2020, 1, 3, 1, hour, minute, second, 0});
 }
 
 class Timetable : public ::testing::Test {
@@ -36,20 +34,9 @@ protected:
     std::vector<std::string> Schedule(const char* now) {
         device.Raw().SetState("clock", now);
         ScheduleEntry(u"2");
-        std::vector<std::string> runs;
-        for (const PendingRun& run : PendingRuns(device.Raw())) {
-            EXPECT_EQ(run.application, u"TriluneAuto");
-            runs.push_back(run.time + " " + ToUtf8(run.arguments));
-        }
-        return runs;
+        return device.PendingEngineRuns();
     }
-    std::optional<std::uint32_t> StoredHandle() {
-        auto value = device.Value(HKEY_LOCAL_MACHINE, kEntry2, u"SwitchHandle");
-        if (!value || value->type != REG_BINARY || value->data.size() != 4) return std::nullopt;
-        std::uint32_t handle;
-        std::memcpy(&handle, value->data.data(), 4);
-        return handle;
-    }
+    std::optional<std::uint32_t> StoredHandle() { return device.RunHandle(HKEY_LOCAL_MACHINE, kEntry2, u"SwitchHandle"); }
     TestDevice device;
 };
 
@@ -86,32 +73,35 @@ TEST_F(Timetable, NextOccurrence) {
 }
 
 TEST_F(Timetable, OddEntriesGetNoRunThatCouldFireAgainAtOnce) {
+    using Missing = std::monostate;
+    using Bytes = std::vector<std::uint8_t>;
     struct Case {
         const char* name;
-        void (*spoil)(TestDevice&);
+        const char16_t* value;  // of entry 2, which is due on Mondays only
+        std::variant<Missing, std::uint32_t, Bytes> stored;
     } cases[] = {
-        {"no weekday", [](TestDevice& d) { for (auto day : kDays) d.SetDword(HKEY_LOCAL_MACHINE, kEntry2, day, 0); }},
-        {"weekday value 2", [](TestDevice& d) { d.SetDword(HKEY_LOCAL_MACHINE, kEntry2, u"Mon", 2); }},
-        {"weekday value missing", [](TestDevice& d) { d.DeleteValue(HKEY_LOCAL_MACHINE, kEntry2, u"Mon"); }},
-        {"no switch time", [](TestDevice& d) { d.DeleteValue(HKEY_LOCAL_MACHINE, kEntry2, u"SwitchTime"); }},
-        {"short switch time", [](TestDevice& d) { d.SetBinary(HKEY_LOCAL_MACHINE, kEntry2, u"SwitchTime", {8, 0, 0}); }},
-        {"hour 25", [](TestDevice& d) { d.SetBinary(HKEY_LOCAL_MACHINE, kEntry2, u"SwitchTime", SwitchTime(25, 0)); }},
-        {"profile 0", [](TestDevice& d) { d.SetDword(HKEY_LOCAL_MACHINE, kEntry2, u"Profile", 0); }},
-        {"profile -1", [](TestDevice& d) { d.SetDword(HKEY_LOCAL_MACHINE, kEntry2, u"Profile", 0xFFFFFFFF); }},
-        {"profile 57072", [](TestDevice& d) { d.SetDword(HKEY_LOCAL_MACHINE, kEntry2, u"Profile", 57072); }},
-        {"profile missing", [](TestDevice& d) { d.DeleteValue(HKEY_LOCAL_MACHINE, kEntry2, u"Profile"); }},
-        {"automatic profile", [](TestDevice& d) { d.SetDword(HKEY_LOCAL_MACHINE, kEntry2, u"Profile", 999); }},
+        {"no weekday", u"Mon", 0u},
+        {"weekday value 2", u"Mon", 2u},
+        {"weekday value missing", u"Mon", Missing{}},
+        {"no switch time", u"SwitchTime", Missing{}},
+        {"short switch time", u"SwitchTime", Bytes{8, 0, 0}},
+        {"hour 25", u"SwitchTime", SwitchTime(25, 0)},
+        {"profile 0", u"Profile", 0u},
+        {"profile -1", u"Profile", 0xFFFFFFFFu},
+        {"profile 57072", u"Profile", 57072u},
+        {"profile missing", u"Profile", Missing{}},
+        {"automatic profile", u"Profile", 999u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Entry({1}, 8, 0);
         ASSERT_EQ(Schedule("2026-12-14 07:00:00").size(), 1u);
-        c.spoil(device);
-        // Monday is the only day: with it spoilt too, there is none.
-        if (std::string(c.name).rfind("weekday", 0) == 0) {
-            for (auto day : kDays) {
-                if (std::u16string(day) != u"Mon") device.SetDword(HKEY_LOCAL_MACHINE, kEntry2, day, 0);
-            }
+        if (auto* number = std::get_if<std::uint32_t>(&c.stored)) {
+            device.SetDword(HKEY_LOCAL_MACHINE, kEntry2, c.value, *number);
+        } else if (auto* bytes = std::get_if<Bytes>(&c.stored)) {
+            device.SetBinary(HKEY_LOCAL_MACHINE, kEntry2, c.value, *bytes);
+        } else {
+            device.DeleteValue(HKEY_LOCAL_MACHINE, kEntry2, c.value);
         }
         EXPECT_TRUE(Schedule("2026-12-14 07:00:00").empty());  // the old run is cleared, none is added
         EXPECT_EQ(StoredHandle(), 0u);
@@ -139,5 +129,36 @@ TEST_F(Timetable, RegisterEntryRunReplacesThePendingRun) {
     // The first run's clear is journaled, and the trigger is the time kind.
     auto clears = device.Journal("notify.clear");
     ASSERT_EQ(clears.size(), 1u);
-    EXPECT_TRUE(clears[0].Has("\"result\":\"cleared\"")) << clears[0].fields;
+    EXPECT_EQ(clears[0].Text("result"), "cleared") << clears[0].fields;
+}
+
+TEST(TimetableArgument, ServesEveryProfileAndRejectsTheRest) {
+    struct Case {
+        const char16_t* argument;
+        const char16_t* profile;  // null: rejected
+        const char16_t* entry;
+    } cases[] = {{u"AS42", u"4", u"2"},     {u"AS31", u"3", u"1"},     {u"AS123", u"12", u"3"},
+                 {u"AS9983", u"998", u"3"}, {u"AS101", u"10", u"1"},   {u"AS", nullptr, nullptr},
+                 {u"AS4", nullptr, nullptr}, {u"AS40", nullptr, nullptr}, {u"AS44", nullptr, nullptr},
+                 {u"AS01", nullptr, nullptr}, {u"AS9991", nullptr, nullptr}, {u"AS10001", nullptr, nullptr},
+                 {u"xAS42", nullptr, nullptr}, {u"AS4a2", nullptr, nullptr}, {u"AS-12", nullptr, nullptr},
+                 {u"AS42 ", nullptr, nullptr}, {u"as42", nullptr, nullptr}};
+    for (const Case& c : cases) {
+        TimetableRun run;
+        bool parsed = ParseTimetableArgument(c.argument, &run);
+        EXPECT_EQ(parsed, c.profile != nullptr) << ToUtf8(c.argument);
+        if (parsed && c.profile) {
+            EXPECT_EQ(run.profile, c.profile);
+            EXPECT_EQ(run.entry, c.entry);
+        }
+    }
+    for (std::uint32_t profile = 1; profile <= 998; ++profile) {
+        for (int entry = 1; entry <= 3; ++entry) {
+            TimetableRun run;
+            ASSERT_TRUE(ParseTimetableArgument(FormatTimetableArgument(profile, entry), &run));
+            ASSERT_EQ(run.profile, WString::Decimal(profile));
+            ASSERT_EQ(run.entry, WString::Decimal(entry));
+        }
+    }
+    EXPECT_EQ(FormatTimetableArgument(4, 2), u"AS42");
 }

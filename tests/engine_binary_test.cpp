@@ -1,0 +1,23 @@
+// What the engine's binary links: no window toolkit, which only the programs
+// with windows of their own carry.
+#include <gtest/gtest.h>
+
+#include "test_device.h"
+
+namespace {
+
+std::string Ldd(const std::string& binary) {
+    std::string out;
+    EXPECT_EQ(RunShell("ldd " + ShellQuote(std::string(TRILUNE_BIN_DIR) + "/" + binary), &out, nullptr), 0);
+    return out;
+}
+
+}  // namespace
+
+TEST(EngineBinary, LinksNoQt) {
+    std::string engine = Ldd("TriluneAuto");
+    EXPECT_NE(engine.find("libsqlite3"), std::string::npos) << engine;
+    EXPECT_EQ(engine.find("libQt"), std::string::npos) << engine;
+    // The same check sees Qt where it is linked.
+    EXPECT_NE(Ldd("TriluneUiFixture").find("libQt6Widgets"), std::string::npos);
+}
