@@ -161,7 +161,7 @@ TEST_F(UiDevice, TextForAMaskedEditLeavesNoCopyInTheDeviceDatabase) {
                                       0);
     auto actions = device.Journal("ui.action");
     ASSERT_EQ(actions.size(), 1u);
-    EXPECT_TRUE(actions[0].Has("\"action\":\"text 1068 ******\"")) << actions[0].fields;
+    EXPECT_EQ(actions[0].Text("action"), "text 1068 ******") << actions[0].fields;
     EXPECT_FALSE(stored());
 }
 
