@@ -24,7 +24,7 @@
 #include "common/store_layout.h"
 #include "bench/median.h"
 #include "device/core/device.h"
-#include "device/calendar/device_calendar.h"
+#include "device/calendar/calendar_module.h"
 #include "device/core/device_ports.h"
 #include "device/clock/device_scheduler.h"
 #include "device/core/new_device.h"
@@ -80,6 +80,12 @@ double OneScan() {
 int main(int argc, char** argv) {
     int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
     if (rounds < 3) rounds = 3;
+    std::string loadError;
+    const CalendarModule* calendar = LoadCalendarModule(&loadError);
+    if (!calendar) {
+        std::fprintf(stderr, "calendar-bench: %s\n", loadError.c_str());
+        return 1;
+    }
     auto base = std::filesystem::temp_directory_path() / ("trilune-calendar-bench-" + std::to_string(getpid()));
     std::string folder = (base / "device").string();
     {
@@ -91,7 +97,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         device->SetState("clock", "2026-12-14 09:00:00");
-        std::ofstream(CalendarFilePath(*device), std::ios::binary) << CalendarText();
+        std::ofstream(calendar->filePath(*device), std::ios::binary) << CalendarText();
     }
     std::vector<double> scans, parses;
     {
@@ -102,7 +108,7 @@ int main(int argc, char** argv) {
             autoState.WriteDword(store::kBusy, 1);
             autoState.WriteString(store::kCategory, u"Work");
         }
-        std::string path = CalendarFilePath(*ports.GetDevice());
+        std::string path = calendar->filePath(*ports.GetDevice());
         OneScan();  // warm the file cache and the store
         LibicalAlone(path);
         for (int i = 0; i < rounds; ++i) {

@@ -1,8 +1,9 @@
 // Wall time and peak memory of "TriluneAuto 3" applying a profile on a device
 // with 30 notification events, against the floor of a trivial program that
-// opens the same store and writes one value. Both run alternately, the same
-// number of times, in one run of this program; the figures printed are the
-// medians and their ratios.
+// opens the same store and writes one value, and the time against starting
+// /bin/true, the cost of any process start on this machine. All run
+// alternately, the same number of times, in one run of this program; the
+// figures printed are the medians and their ratios.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,23 +82,28 @@ int main(int argc, char** argv) {
     }
     RunOnce(bin + "/trilune-default-store", "", folder.string());
 
-    std::vector<double> engineMs, floorMs;
+    std::vector<double> engineMs, floorMs, trueMs;
     std::vector<long> engineKb, floorKb;
     for (int i = 0; i < rounds; ++i) {
         Sample engine = RunOnce(bin + "/TriluneAuto", "3", folder.string());
         Sample floor = RunOnce(bin + "/store-floor", "", folder.string());
+        Sample start = RunOnce("/bin/true", "", folder.string());
         engineMs.push_back(engine.millis);
         engineKb.push_back(engine.maxRssKb);
         floorMs.push_back(floor.millis);
         floorKb.push_back(floor.maxRssKb);
+        trueMs.push_back(start.millis);
     }
     double timeRatio = Median(engineMs) / Median(floorMs);
+    double startRatio = Median(engineMs) / Median(trueMs);
     double memoryRatio = static_cast<double>(Median(engineKb)) / static_cast<double>(Median(floorKb));
     std::printf("rounds: %d\n", rounds);
     std::printf("TriluneAuto 3: median %.2f ms, peak memory %ld KiB\n", Median(engineMs), Median(engineKb));
     std::printf("store floor:   median %.2f ms, peak memory %ld KiB\n", Median(floorMs), Median(floorKb));
+    std::printf("/bin/true:     median %.2f ms\n", Median(trueMs));
     std::printf("time ratio %.2f (goal <= 1.5): %s\n", timeRatio, timeRatio <= 1.5 ? "met" : "NOT met");
     std::printf("memory ratio %.2f (goal <= 1.5): %s\n", memoryRatio, memoryRatio <= 1.5 ? "met" : "NOT met");
+    std::printf("time ratio to /bin/true %.2f (goal <= 3): %s\n", startRatio, startRatio <= 3 ? "met" : "NOT met");
     std::filesystem::remove_all(folder);
     return 0;
 }

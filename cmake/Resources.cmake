@@ -53,6 +53,7 @@ function(trilune_resources NAME RC_FILE)
     COMMENT "Embedding ${NAME}.res"
     VERBATIM)
   add_library(${NAME}_resources OBJECT ${bytesFile})
+  set_source_files_properties(${bytesFile} PROPERTIES COMPILE_OPTIONS -Wno-error)
   # The plug-in is a shared library; its resources go into it like any code.
   set_target_properties(${NAME}_resources PROPERTIES POSITION_INDEPENDENT_CODE ON)
   add_dependencies(${NAME}_resources ${NAME}_res)

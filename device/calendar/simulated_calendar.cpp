@@ -8,7 +8,7 @@
 
 #include "common/wstring.h"
 #include "device/core/device.h"
-#include "device/calendar/device_calendar.h"
+#include "device/calendar/calendar_module.h"
 #include "device/clock/device_clock.h"
 #include "device/core/simulated_ports.h"
 
@@ -36,7 +36,9 @@ public:
     HRESULT Logon(PoomObject application, HWND) override {
         if (!Is(application, Kind::Application)) return E_INVALIDARG;
         std::string error;
-        calendar_ = DeviceCalendar::Open(device_, &error);
+        const CalendarModule* module = LoadCalendarModule(&error);
+        if (!module) return E_FAIL;
+        calendar_ = module->open(device_, &error);
         if (!calendar_) return E_FAIL;
         SYSTEMTIME now = DeviceLocalTime(device_);
         now.wSecond = 0;
@@ -130,7 +132,7 @@ private:
 
     Device& device_;
     int initialized_ = 0;
-    std::unique_ptr<DeviceCalendar> calendar_;
+    std::unique_ptr<CalendarModel> calendar_;
     FILETIME now_ = 0;
     std::map<PoomObject, Kind> objects_;
     PoomObject nextObject_ = 1;

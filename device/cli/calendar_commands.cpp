@@ -3,15 +3,22 @@
 #include <filesystem>
 
 #include "device/cli/cli.h"
-#include "device/calendar/device_calendar.h"
+#include "device/calendar/calendar_module.h"
 #include "device/clock/device_clock.h"
 
 namespace {
 
-std::unique_ptr<DeviceCalendar> OpenCalendar(const Device& device) {
+const CalendarModule& Module() {
     std::string error;
-    auto calendar = DeviceCalendar::Open(device, &error);
-    if (!calendar) Die(1, CalendarFilePath(device) + ": " + error);
+    const CalendarModule* module = LoadCalendarModule(&error);
+    if (!module) Die(1, error);
+    return *module;
+}
+
+std::unique_ptr<CalendarModel> OpenCalendar(const Device& device) {
+    std::string error;
+    auto calendar = Module().open(device, &error);
+    if (!calendar) Die(1, Module().filePath(device) + ": " + error);
     return calendar;
 }
 
@@ -49,7 +56,7 @@ int Add(Device& device, const CliArgs& args) {
     }
     auto calendar = OpenCalendar(device);
     std::string error;
-    if (!WriteCalendarFile(device, calendar->WithEvent(event), &error)) Die(1, error);
+    if (!Module().write(device, calendar->WithEvent(event), &error)) Die(1, error);
     return 0;
 }
 
@@ -97,8 +104,9 @@ int Calendar(const std::string& folder, const CliArgs& args) {
     if (args[0] == "clear") {
         Expect(args.size() == 1, "calendar clear");
         std::error_code ec;
-        std::filesystem::remove(CalendarFilePath(*device), ec);
-        if (ec) Die(1, "cannot remove " + CalendarFilePath(*device) + ": " + ec.message());
+        std::string path = Module().filePath(*device);
+        std::filesystem::remove(path, ec);
+        if (ec) Die(1, "cannot remove " + path + ": " + ec.message());
         return 0;
     }
     Usage("unknown calendar command: " + args[0]);

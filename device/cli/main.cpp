@@ -11,10 +11,6 @@
 
 namespace {
 
-struct Fail {
-    int code;
-};
-
 std::vector<CliCommand>& Commands() {
     static std::vector<CliCommand> commands;
     return commands;
@@ -76,9 +72,14 @@ bool RegisterCliCommand(const CliCommand& command) {
     return true;
 }
 
+// A command fails by ending the process: nothing it holds needs undoing by
+// hand. The store keeps whole transactions only (SQLite rolls back one left
+// open), files are replaced by renaming a finished copy, and the ports'
+// records of a process are checked against the living processes. std::exit
+// flushes stdout and stderr.
 [[noreturn]] void Die(int code, const std::string& message) {
     std::fprintf(stderr, "trilune-device: %s\n", message.c_str());
-    throw Fail{code};
+    std::exit(code);
 }
 
 [[noreturn]] void Usage(const std::string& message) { Die(2, message + " (see trilune-device --help)"); }
@@ -108,10 +109,4 @@ std::unique_ptr<Device> OpenDevice(const std::string& folder) {
     return device;
 }
 
-int main(int argc, char** argv) {
-    try {
-        return Main(argc, argv);
-    } catch (const Fail& fail) {
-        return fail.code;
-    }
-}
+int main(int argc, char** argv) { return Main(argc, argv); }

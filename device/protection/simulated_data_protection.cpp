@@ -10,8 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "common/wstring.h"
@@ -53,11 +55,14 @@ bool DeviceKey(const Device& device, unsigned char* key) {
     return ReadKey(path, key);
 }
 
+// The magic, the description and its end, and the entropy, laid out in a
+// buffer sized once.
 Bytes AssociatedData(const std::string& description, const Bytes& entropy) {
-    Bytes data(kMagic, kMagic + 4);
-    data.insert(data.end(), description.begin(), description.end());
-    data.push_back(0);
-    data.insert(data.end(), entropy.begin(), entropy.end());
+    Bytes data(sizeof kMagic + description.size() + 1 + entropy.size());
+    auto at = std::copy(std::begin(kMagic), std::end(kMagic), data.begin());
+    at = std::copy(description.begin(), description.end(), at);
+    *at++ = 0;
+    std::copy(entropy.begin(), entropy.end(), at);
     return data;
 }
 
