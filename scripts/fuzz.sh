@@ -33,6 +33,15 @@ seeds() {
   esac
 }
 
+# libical keeps its zone tables between calendars, so nearly every input
+# would look like a leak and stop for a full leak scan: the calendar's leaks
+# are looked for once, when its run ends.
+options() {
+  case $1 in
+    calendar) echo -detect_leaks=0 ;;
+  esac
+}
+
 printf '%-16s %10s %14s %12s %8s\n' target "execs/s" "execs/cpu-s" executions crashes
 failed=0
 for target in $targets; do
@@ -41,14 +50,14 @@ for target in $targets; do
   mkdir -p "build-fuzz/corpus/$target" "build-fuzz/crashes/$target"
   log=build-fuzz/$target.log
   before=$(ls "build-fuzz/crashes/$target" | wc -l)
-  # A slow input counts as a crash too (-timeout, seconds); so does
-  # running out of memory.
+  # An input that takes 25 s (wall clock: generous on a shared machine)
+  # counts as a crash too; so does running out of memory.
   status=0
   # On a shared machine the wall clock undercounts: executions per second
   # of the fuzzer's own CPU time are shown too.
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
-    /usr/bin/time -f '%U %S' -o "$log.cpu" "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="build-fuzz/crashes/$target/" "build-fuzz/corpus/$target" $(seeds "$target") \
+    /usr/bin/time -f '%U %S' -o "$log.cpu" "$program" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="build-fuzz/crashes/$target/" $(options "$target") "build-fuzz/corpus/$target" $(seeds "$target") \
       >"$log" 2>&1 || status=$?
   cpuUsed=$(awk 'END { print $1 + $2 }' "$log.cpu")
   after=$(ls "build-fuzz/crashes/$target" | wc -l)

@@ -68,8 +68,12 @@ TEST(EngineCommandLine, ReadsEachCommandWithoutActing) {
     for (const Case& c : cases) {
         EngineCommand command = ParseCommand(c.argument);
         EXPECT_EQ(command.kind, c.kind) << ToUtf8(c.argument);
-        if (c.kind == K::kApplyProfile) EXPECT_EQ(command.profile, c.profile) << ToUtf8(c.argument);
-        if (c.kind == K::kTimetableRun) EXPECT_EQ(command.timetable.profile, c.profile) << ToUtf8(c.argument);
+        if (c.kind == K::kApplyProfile) {
+            EXPECT_EQ(command.profile, c.profile) << ToUtf8(c.argument);
+        }
+        if (c.kind == K::kTimetableRun) {
+            EXPECT_EQ(command.timetable.profile, c.profile) << ToUtf8(c.argument);
+        }
     }
 }
 
