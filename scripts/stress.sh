@@ -66,8 +66,11 @@ writer() {
   while [ "$i" -le "$M" ]; do
     if dev reg set "$key" "v$i" dword "$i" 2>>"$work/stderr"; then
       echo "v$i" >>"$work/written$1"
-      got=$(dev reg query "$key" "v$i" 2>>"$work/stderr") || { count errors; got=""; }
-      [ "$got" = "dword $i" ] || count lost
+      if got=$(dev reg query "$key" "v$i" 2>>"$work/stderr"); then
+        [ "$got" = "dword $i" ] || count lost
+      else
+        count errors
+      fi
     else
       count errors
     fi
