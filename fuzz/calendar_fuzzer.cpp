@@ -16,15 +16,8 @@ using platform::SYSTEMTIME;
 
 namespace {
 
-FILETIME At(int year, int month, int day, int hour, int minute) {
-    SYSTEMTIME time;
-    time.wYear = static_cast<platform::WORD>(year);
-    time.wMonth = static_cast<platform::WORD>(month);
-    time.wDay = static_cast<platform::WORD>(day);
-    time.wHour = static_cast<platform::WORD>(hour);
-    time.wMinute = static_cast<platform::WORD>(minute);
-    return *ToFileTime(time);
-}
+// Year, month, day of week, day, hour, minute, second, milliseconds.
+FILETIME At(const SYSTEMTIME& time) { return *ToFileTime(time); }
 
 bool Valid(const SYSTEMTIME& time) {
     return time.wMonth >= 1 && time.wMonth <= 12 && time.wDay >= 1 && time.wDay <= 31 && time.wHour < 24 &&
@@ -42,8 +35,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const FILETIME moments[] = {At(2026, 1, 1, 0, 0), At(2026, 3, 29, 2, 30), At(2026, 12, 14, 9, 0),
-                                       At(2031, 7, 1, 12, 0)};
+    static const FILETIME moments[] = {At({2026, 1, 0, 1, 0, 0, 0, 0}), At({2026, 3, 0, 29, 2, 30, 0, 0}),
+                                       At({2026, 12, 0, 14, 9, 0, 0, 0}), At({2031, 7, 0, 1, 12, 0, 0, 0})};
     std::string error;
     auto calendar = DeviceCalendar::FromText(std::string(reinterpret_cast<const char*>(data), size), &error);
     if (!calendar) {
