@@ -1,4 +1,5 @@
-// The command dispatch of TriluneAuto. The first matching row decides.
+// The command dispatch of TriluneAuto: the command line read into an
+// EngineCommand, then carried out.
 #include "common/profile_state.h"
 #include "common/settings_key.h"
 #include "common/store_layout.h"
@@ -30,9 +31,7 @@ void EndQuickSwitch() {
     ApplyProfile(ProfileKeyName(profile));
 }
 
-void RunTimetableEntry(const WString& argument) {
-    TimetableRun run;
-    if (!ParseTimetableArgument(argument, &run)) return;
+void RunTimetableEntry(const TimetableRun& run) {
     ApplyProfile(run.profile);
     ScheduleEntry(run.entry);
     WriteCurrentFromText(run.profile);
@@ -41,19 +40,37 @@ void RunTimetableEntry(const WString& argument) {
 
 }  // namespace
 
-void RunCommand(const WString& argument) {
+// The first matching row decides.
+EngineCommand ParseCommand(const WString& argument) {
+    EngineCommand command;
     if (argument == u"on") {
-        ApplyProfile(store::kAutoProfileName);
+        command.kind = EngineCommand::kAutomaticOn;
     } else if (argument == u"off") {
-        EndAutomaticSwitch();
+        command.kind = EngineCommand::kAutomaticOff;
     } else if (argument == u"qsoff") {
-        EndQuickSwitch();
+        command.kind = EngineCommand::kQuickSwitchOff;
     } else if (argument == u"version" || argument.IsEmpty()) {
-        ShowAboutBox();
+        command.kind = EngineCommand::kAbout;
     } else if (argument.Contains(u"AS")) {
-        RunTimetableEntry(argument);
+        // An argument that looks like a timetable run but is none does nothing.
+        if (ParseTimetableArgument(argument, &command.timetable)) command.kind = EngineCommand::kTimetableRun;
     } else if (!argument.Contains(u"\\")) {
         // A backslash would reach past the profile's own key into others.
-        ApplyProfile(argument);
+        command.kind = EngineCommand::kApplyProfile;
+        command.profile = argument;
+    }
+    return command;
+}
+
+void RunCommand(const WString& argument) {
+    EngineCommand command = ParseCommand(argument);
+    switch (command.kind) {
+        case EngineCommand::kNothing: break;
+        case EngineCommand::kAutomaticOn: ApplyProfile(store::kAutoProfileName); break;
+        case EngineCommand::kAutomaticOff: EndAutomaticSwitch(); break;
+        case EngineCommand::kQuickSwitchOff: EndQuickSwitch(); break;
+        case EngineCommand::kAbout: ShowAboutBox(); break;
+        case EngineCommand::kTimetableRun: RunTimetableEntry(command.timetable); break;
+        case EngineCommand::kApplyProfile: ApplyProfile(command.profile); break;
     }
 }

@@ -3,11 +3,21 @@
 
 #include <cstdint>
 
+#include "common/timetable.h"
 #include "common/wstring.h"
 #include "platform/types.h"
 
 // Performs the command given as the whole command-line text.
 void RunCommand(const WString& argument);
+
+// What a command line asks for, read without touching anything.
+struct EngineCommand {
+    enum Kind { kNothing, kAutomaticOn, kAutomaticOff, kQuickSwitchOff, kAbout, kTimetableRun, kApplyProfile };
+    Kind kind = kNothing;
+    WString profile;         // kApplyProfile
+    TimetableRun timetable;  // kTimetableRun
+};
+EngineCommand ParseCommand(const WString& argument);
 
 void ShowAboutBox();
 

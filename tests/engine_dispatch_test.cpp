@@ -1,6 +1,8 @@
 // The engine's command dispatch, through real TriluneAuto runs.
 #include <gtest/gtest.h>
 
+#include "common/timetable.h"
+#include "engine/engine.h"
 #include "test_device.h"
 
 using namespace platform;
@@ -18,6 +20,31 @@ protected:
 };
 
 }  // namespace
+
+TEST(EngineCommandLine, ReadsEachCommandWithoutActing) {
+    using K = EngineCommand;
+    struct Case {
+        const char16_t* argument;
+        EngineCommand::Kind kind;
+        const char16_t* profile;  // the profile to apply, or the timetable run's
+    } cases[] = {{u"on", K::kAutomaticOn, u""},          {u"off", K::kAutomaticOff, u""},
+                 {u"qsoff", K::kQuickSwitchOff, u""},    {u"version", K::kAbout, u""},
+                 {u"", K::kAbout, u""},                  {u"AS42", K::kTimetableRun, u"4"},
+                 {u"AS9983", K::kTimetableRun, u"998"},  {u"AS4", K::kNothing, u""},
+                 {u"xAS42", K::kNothing, u""},           {u"Silent", K::kApplyProfile, u"Silent"},
+                 {u"ON", K::kApplyProfile, u"ON"},       {u"on ", K::kApplyProfile, u"on "},
+                 {u"3", K::kApplyProfile, u"3"},         {u"3\\..\\x", K::kNothing, u""}};
+    for (const Case& c : cases) {
+        EngineCommand command = ParseCommand(c.argument);
+        EXPECT_EQ(command.kind, c.kind) << ToUtf8(c.argument);
+        if (c.kind == K::kApplyProfile) {
+            EXPECT_EQ(command.profile, c.profile) << ToUtf8(c.argument);
+        }
+        if (c.kind == K::kTimetableRun) {
+            EXPECT_EQ(command.timetable.profile, c.profile) << ToUtf8(c.argument);
+        }
+    }
+}
 
 TEST_F(EngineDispatch, AboutBoxInFourLanguagesChangesNothing) {
     struct Case {

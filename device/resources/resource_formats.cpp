@@ -185,6 +185,14 @@ std::optional<Image> DecodeDib(std::span<const std::uint8_t> bytes) {
     return image;
 }
 
+std::optional<Image> DecodeBmpFile(std::span<const std::uint8_t> bytes) {
+    // "BM", the file's size, two reserved words and the offset of the pixels,
+    // which follow the header and palette in every file the device shows.
+    constexpr std::size_t kFileHeader = 14;
+    if (bytes.size() < kFileHeader || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
+    return DecodeDib(bytes.subspan(kFileHeader));
+}
+
 std::optional<Image> DecodeIcon(const ResourceImage& image, WORD groupId, int size) {
     const ResourceEntry* group = image.Find(RT_GROUP_ICON, groupId);
     if (!group) return std::nullopt;

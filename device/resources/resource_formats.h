@@ -44,6 +44,9 @@ struct Image {
 // bits per pixel, the pixel rows. 1, 4, 8, 16, 24 and 32 bits, uncompressed
 // or with bit fields.
 std::optional<Image> DecodeDib(std::span<const std::uint8_t> bytes);
+// A .bmp file (a skin): the 14-byte file header, "BM" first, then a bitmap
+// as above.
+std::optional<Image> DecodeBmpFile(std::span<const std::uint8_t> bytes);
 
 // An icon from an icon group: the member nearest `size` pixels (0: the
 // largest), with its mask applied as transparency.

@@ -170,9 +170,7 @@ HBITMAP GdiObjects::SHLoadDIBitmap(const WideText& devicePath) {
     if (!path) return 0;
     std::ifstream in(*path, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    constexpr std::size_t kFileHeader = 14;  // "BM", sizes and the offset of the pixels
-    if (bytes.size() < kFileHeader || bytes[0] != 'B' || bytes[1] != 'M') return 0;
-    auto picture = DecodeDib(std::span<const std::uint8_t>(bytes).subspan(kFileHeader));
+    auto picture = DecodeBmpFile(bytes);
     return picture ? state_->Add(Object{Kind::Bitmap, std::move(*picture), {}, 0}) : 0;
 }
 
