@@ -234,3 +234,20 @@ TEST(CalendarModel, EscapedCommaStaysInItsCategory) {
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread->Categories(0), "Work, Home, Travel, Errands");
 }
+
+// A zone whose summer time "starts" every minute is no zone: its rule is not
+// expanded (which would take gigabytes), the change happens once, at its start.
+TEST(CalendarModel, ZoneRuleOfEveryMinuteIsTakenAsOneChange) {
+    const std::string zone =
+        "BEGIN:VTIMEZONE\nTZID:Zone\n"
+        "BEGIN:STANDARD\nDTSTART:19701025T030000\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\n"
+        "TZOFFSETFROM:+0200\nTZOFFSETTO:+0100\nEND:STANDARD\n"
+        "BEGIN:DAYLIGHT\nDTSTART:19700329T020000\nRRULE:FREQ=MINUTELY\n"
+        "TZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nEND:DAYLIGHT\n"
+        "END:VTIMEZONE\n";
+    std::string text = Ics({"UID:a@x\nDTSTAMP:20261101T000000Z\n"
+                            "DTSTART;TZID=Zone:20260701T100000\nDTEND;TZID=Zone:20260701T110000\n"});
+    text.insert(text.find("BEGIN:VEVENT"), zone);
+    ExpectServed({{"summer time once, in 1970", "UTC", text, 0, "2026-07-01 08:00",
+                   "2026-07-01 09:00:00 - 2026-07-01 10:00:00"}});
+}

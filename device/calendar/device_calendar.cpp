@@ -380,6 +380,35 @@ std::unique_ptr<DeviceCalendar> DeviceCalendar::Open(const Device& device, std::
     return FromText(text.str(), error);
 }
 
+namespace {
+
+// A time zone changes its offset a few times a year; an observance whose
+// rule repeats more often than yearly is no zone a calendar program writes,
+// and libical would expand it step by step from its start (a rule of every
+// minute since 1970 takes gigabytes). Such an observance is taken as the one
+// change at its start.
+void DropSubYearlyZoneRules(icalcomponent* calendar) {
+    for (icalcomponent* zone = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); zone;
+         zone = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+        for (icalcomponent_kind kind : {ICAL_XSTANDARD_COMPONENT, ICAL_XDAYLIGHT_COMPONENT}) {
+            for (icalcomponent* observance = icalcomponent_get_first_component(zone, kind); observance;
+                 observance = icalcomponent_get_next_component(zone, kind)) {
+                std::vector<icalproperty*> dropped;
+                for (icalproperty* rule = icalcomponent_get_first_property(observance, ICAL_RRULE_PROPERTY); rule;
+                     rule = icalcomponent_get_next_property(observance, ICAL_RRULE_PROPERTY)) {
+                    if (icalproperty_get_rrule(rule).freq != ICAL_YEARLY_RECURRENCE) dropped.push_back(rule);
+                }
+                for (icalproperty* rule : dropped) {
+                    icalcomponent_remove_property(observance, rule);
+                    icalproperty_free(rule);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<DeviceCalendar> DeviceCalendar::FromText(const std::string& text, std::string* error) {
     std::unique_ptr<DeviceCalendar> calendar(new DeviceCalendar());
     calendar->budget_ = kStepsPerCalendar;
@@ -417,10 +446,12 @@ std::unique_ptr<DeviceCalendar> DeviceCalendar::FromText(const std::string& text
     }
     calendar->root_ = root;
     if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) {
+        DropSubYearlyZoneRules(root);
         CollectEvents(root, &calendar->events_);
     } else if (icalcomponent_isa(root) == ICAL_XROOT_COMPONENT) {
         for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT); c;
              c = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT)) {
+            DropSubYearlyZoneRules(c);
             CollectEvents(c, &calendar->events_);
         }
     } else {
