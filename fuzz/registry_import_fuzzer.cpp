@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "device/core/device.h"
 #include "device/core/new_device.h"
@@ -29,11 +30,17 @@ void RemoveFolder() {
 bool Empty(RegistryStore& registry) {
     bool changed = false;
     for (std::int64_t root : {RegistryStore::kLocalMachine, RegistryStore::kCurrentUser}) {
-        for (const auto& value : registry.Values(root)) {
+        std::vector<RegistryStore::NamedValue> values;
+        std::vector<RegistryStore::Subkey> subkeys;
+        if (registry.Values(root, &values) != platform::kErrorSuccess ||
+            registry.Subkeys(root, &subkeys) != platform::kErrorSuccess) {
+            std::abort();  // a store this target made itself never fails to read
+        }
+        for (const auto& value : values) {
             registry.DeleteValue(root, value.name);
             changed = true;
         }
-        for (const auto& subkey : registry.Subkeys(root)) {
+        for (const auto& subkey : subkeys) {
             if (registry.DeleteKey(root, subkey.name) != platform::kErrorSuccess) std::abort();
             changed = true;
         }
