@@ -8,9 +8,6 @@ using namespace platform;
 
 namespace {
 
-constexpr std::size_t kMaxKeyNameChars = RegistryStore::kMaxKeyNameChars;
-constexpr std::size_t kMaxValueNameChars = RegistryStore::kMaxValueNameChars;
-
 char16_t FoldChar(char16_t c) {
     if (c >= u'A' && c <= u'Z') return c + 32;
     if (c < 0x80) return c;
@@ -34,7 +31,7 @@ bool SplitPath(std::u16string_view path, std::vector<std::u16string_view>* parts
         std::size_t end = path.find(u'\\', start);
         if (end == std::u16string_view::npos) end = path.size();
         if (end > start) {
-            if (end - start > kMaxKeyNameChars) return false;
+            if (end - start > RegistryStore::kMaxKeyNameChars) return false;
             parts->push_back(path.substr(start, end - start));
         }
         start = end + 1;
