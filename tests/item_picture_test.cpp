@@ -151,7 +151,8 @@ TEST_F(ItemPicture, ButtonSkinsThatDoNotLoadDrawNoButtonsAndCountAs20PixelsHigh)
         {"claims 100000 x 100000", huge, 0},
         {"claims 4096 x 4096 with 100 bytes of pixels", largest, 0},
         {"negative width", negative, 0},
-        {"larger than any picture", {}, std::uintmax_t{200} << 20},
+        // Every pixel of a 4096 x 4096 picture is there, and more: too large a file to read.
+        {"larger than any picture", BmpHeader(4096, 4096), std::uintmax_t{200} << 20},
     };
     Set(store::kSelMode, 2);
     Set(store::kDisplayNames, 0);
@@ -165,7 +166,7 @@ TEST_F(ItemPicture, ButtonSkinsThatDoNotLoadDrawNoButtonsAndCountAs20PixelsHigh)
         std::u16string name = u"bad" + WString::Decimal(++n).Text() + u".bmp";
         std::string path = DevicePath(name);
         if (c.sparseSize) {
-            std::ofstream(path, std::ios::binary).put('B');
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
             fs::resize_file(path, c.sparseSize);
         } else if (std::string(c.what) != "missing") {
             std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
