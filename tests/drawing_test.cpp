@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,7 @@
 #include "device/ui/dialog_picture.h"
 #include "device/ui/ui_ports.h"
 #include "platform/drawing.h"
+#include "platform/screen.h"
 #include "recording_drawing.h"
 #include "test_device.h"
 
@@ -206,4 +208,50 @@ TEST(Drawing, StockObjectsMaskedImagesIconFlagsAndTextThatFits) {
     }
     EXPECT_GT(seeThrough, 0) << "the card icon has clear pixels that DI_NORMAL lets the canvas show through";
     EXPECT_EQ(objects.LiveCount(), 0u) << "stock objects do not count";
+}
+
+TEST(Drawing, SingleLineTextLandsInTheCornerOrMiddleItsFormatNames) {
+    struct Case {
+        UINT format;
+        int column, row;  // 0 left or top, 1 centre or middle, 2 right or bottom
+    };
+    const Case cases[] = {{32, 0, 0}, {33, 1, 0}, {34, 2, 0}, {36, 0, 1}, {37, 1, 1},
+                          {38, 2, 1}, {40, 0, 2}, {41, 1, 2}, {42, 2, 2}};
+    SimulatedResources resources(nullptr);
+    GdiObjects objects(resources);
+    objects.SetWindowSize([](HWND) { return RECT{0, 0, 120, 60}; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        Image canvas;
+        canvas.width = 120;
+        canvas.height = 60;
+        canvas.pixels.assign(120 * 60, 0xFFFFFFFFu);
+        objects.SetPaintTarget(1, &canvas);
+        HDC dc = objects.BeginPaint(1, nullptr);
+        RECT box{0, 0, 120, 60};
+        objects.DrawTextW(dc, u"ii", &box, c.format);
+        objects.EndPaint(1, dc);
+        int left = 120, right = -1, top = 60, bottom = -1;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 120; ++x) {
+                if ((canvas.At(x, y) & 0xFFFFFF) == 0xFFFFFF) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        ASSERT_GE(right, 0) << "the text was drawn";
+        EXPECT_EQ((left + right) / 2 / 40, c.column) << left << ".." << right;
+        EXPECT_EQ((top + bottom) / 2 / 20, c.row) << top << ".." << bottom;
+    }
+}
+
+TEST(Drawing, TheScreenWidthFollowsTheOrientation) {
+    TestDevice device;
+    device.Attach();
+    EXPECT_EQ(Screen().GetSystemMetrics(SM_CXSCREEN), 240);
+    ASSERT_TRUE(device.Raw().SetState("screen", "320x240"));
+    EXPECT_EQ(Screen().GetSystemMetrics(SM_CXSCREEN), 320);
+    EXPECT_EQ(Screen().GetSystemMetrics(SM_CYSCREEN), 240);
 }
