@@ -330,6 +330,16 @@ TEST_F(ItemPaint, TheSkinsDecideTheStoredHeight) {
     EXPECT_EQ(drawing.badReleases, 0);
 }
 
+TEST_F(ItemPaint, WithoutAButtonSkinNameNothingIsBuiltUntilOneIsNamed) {
+    SetRoot(store::kSelMode, 2);
+    SetRoot(store::kDisplayNames, 1);
+    EXPECT_TRUE(Paint("ImageListDraw").empty()) << "no buttons, no APP or SYNC images";
+    EXPECT_EQ(StoredHeight(), 48u);
+    EXPECT_EQ(Item().appList, 0u);
+    UseSkin(u"TriluneSlim.bmp", SIZE{400, 20});
+    EXPECT_EQ(Paint("ImageListDraw").size(), 7u);
+}
+
 TEST_F(ItemPaint, NewSideSkinsWaitForANewButtonSkin) {
     SetRoot(store::kSelMode, 2);
     SetRoot(store::kDisplayNames, 2);
