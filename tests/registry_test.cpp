@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 
 #include "device/registry/registry_store.h"
 #include "device/registry/registry_text.h"
@@ -175,6 +176,79 @@ TEST(Registry, TwoProcessesWritingAtOnce) {
     std::size_t total = 0;
     for (const auto& key : keys) total += ValuesOf(registry, key.id).size();
     EXPECT_EQ(total, 2u * kWrites);
+    Statement check(device.Raw().Db(), "PRAGMA integrity_check");
+    ASSERT_TRUE(check.Step());
+    EXPECT_EQ(check.Text(0), "ok");
+}
+
+namespace {
+
+// What another program sees of this one's changes, through its own
+// connection: the Stage value of HKLM\Software\Group, or nothing.
+std::optional<std::uint32_t> StageSeenByAnother(const std::string& folder) {
+    std::string error;
+    auto other = Device::Open(folder, nullptr, &error);
+    if (!other) return std::nullopt;
+    RegistryStore registry(*other);
+    std::int64_t key = 0;
+    RegistryValue value;
+    if (registry.OpenKey(RegistryStore::kLocalMachine, u"Software\\Group", &key) != kErrorSuccess ||
+        registry.Query(key, u"Stage", &value) != kErrorSuccess || value.data.size() != 4) {
+        return std::nullopt;
+    }
+    std::uint32_t stage = 0;
+    std::memcpy(&stage, value.data.data(), 4);
+    return stage;
+}
+
+bool SetStage(std::uint32_t stage) {
+    HKEY key = kNoKey;
+    if (Registry().RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Group", &key) != kErrorSuccess) return false;
+    bool set = Registry().RegSetValueExW(key, u"Stage", REG_DWORD, reinterpret_cast<std::uint8_t*>(&stage), 4) ==
+               kErrorSuccess;
+    Registry().RegCloseKey(key);
+    return set;
+}
+
+}  // namespace
+
+TEST(Registry, AGroupOfChangesReachesOthersAllAtOnce) {
+    TestDevice device;
+    device.Attach();
+    Registry().BeginChanges();
+    ASSERT_TRUE(SetStage(1));
+    Registry().BeginChanges();
+    ASSERT_TRUE(SetStage(2));
+    Registry().EndChanges();
+    // The inner group's end is the outer group's business.
+    EXPECT_EQ(StageSeenByAnother(device.Folder()), std::nullopt);
+    HKEY key = kNoKey;
+    RegistryValue value;
+    ASSERT_EQ(Registry().RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Group", &key), kErrorSuccess);
+    ASSERT_EQ(Registry().RegQueryValueExW(key, u"Stage", &value), kErrorSuccess);
+    EXPECT_EQ(value.data, Bytes({2, 0, 0, 0}));
+    Registry().RegCloseKey(key);
+    Registry().EndChanges();
+    EXPECT_EQ(StageSeenByAnother(device.Folder()), 2u);
+    // Without a group, each change reaches the others at once.
+    ASSERT_TRUE(SetStage(3));
+    EXPECT_EQ(StageSeenByAnother(device.Folder()), 3u);
+}
+
+TEST(Registry, AProgramThatEndsInsideAGroupLeavesNoneOfIt) {
+    TestDevice device;
+    device.SetDword(HKEY_LOCAL_MACHINE, u"Software\\Group", u"Stage", 1);
+    pid_t child = fork();
+    if (child == 0) {
+        DevicePorts ports(device.Folder(), u"\\Windows\\TriluneTest.exe");
+        Registry().BeginChanges();
+        _exit(SetStage(2) && SetStage(3) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(StageSeenByAnother(device.Folder()), 1u);
     Statement check(device.Raw().Db(), "PRAGMA integrity_check");
     ASSERT_TRUE(check.Step());
     EXPECT_EQ(check.Text(0), "ok");

@@ -77,6 +77,7 @@ std::int64_t RegistryStore::RootId(HKEY root) {
 LONG RegistryStore::OpenKey(std::int64_t parent, std::u16string_view path, std::int64_t* id) {
     std::vector<std::u16string_view> parts;
     if (!SplitPath(path, &parts)) return kErrorInvalidParameter;
+    ReadTransaction walk(device_.Db());
     if (LONG alive = KeyAlive(device_.Db(), parent); alive != kErrorSuccess) return alive;
     std::int64_t at = parent;
     for (auto part : parts) {
