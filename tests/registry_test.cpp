@@ -181,6 +181,52 @@ TEST(Registry, TwoProcessesWritingAtOnce) {
     EXPECT_EQ(check.Text(0), "ok");
 }
 
+TEST(Registry, KeyPathsAreWalkedNameByName) {
+    TestDevice device;
+    RegistryStore registry(device.Raw());
+    const std::u16string withNul = std::u16string(u"Nul") + u'\0' + u"Inside";
+    std::int64_t top = 0, deep = 0, sibling = 0, odd = 0, nul = 0;
+    ASSERT_EQ(registry.CreateKey(RegistryStore::kLocalMachine, u"Software\\Walk", &top), kErrorSuccess);
+    ASSERT_EQ(registry.CreateKey(top, u"Abc\\D\u00c9ep", &deep), kErrorSuccess);
+    ASSERT_EQ(registry.CreateKey(top, u"Ab", &sibling), kErrorSuccess);
+    ASSERT_EQ(registry.CreateKey(top, u"50% o'clock_", &odd), kErrorSuccess);
+    ASSERT_EQ(registry.CreateKey(top, withNul + u"\\Below", &nul), kErrorSuccess);
+    std::int64_t abc = 0;
+    ASSERT_EQ(registry.OpenKey(top, u"Abc", &abc), kErrorSuccess);
+    struct Case {
+        std::u16string path;
+        LONG result;
+        std::int64_t id;
+    } cases[] = {
+        {u"", kErrorSuccess, top},
+        {u"abc\\d\u00e9EP", kErrorSuccess, deep},
+        {u"\\Abc\\\\D\u00c9ep\\", kErrorSuccess, deep},
+        {u"Ab", kErrorSuccess, sibling},
+        {u"Abc", kErrorSuccess, abc},
+        {u"A", kErrorFileNotFound, 0},
+        {u"Abc\\D", kErrorFileNotFound, 0},
+        {u"Abc\\D\u00c9ep\\More", kErrorFileNotFound, 0},
+        {u"50% O'CLOCK_", kErrorSuccess, odd},
+        {u"50X o'clock_", kErrorFileNotFound, 0},
+        {withNul + u"\\below", kErrorSuccess, nul},
+        {u"Nul", kErrorFileNotFound, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.path));
+        std::int64_t id = -1;
+        EXPECT_EQ(registry.OpenKey(top, c.path, &id), c.result);
+        EXPECT_EQ(id, c.result == kErrorSuccess ? c.id : -1);
+    }
+    // Keys below a key that is gone are not there either.
+    ASSERT_EQ(registry.DeleteKey(top, u"Abc"), kErrorSuccess);
+    std::int64_t id = -1;
+    EXPECT_EQ(registry.OpenKey(abc, u"", &id), kErrorKeyDeleted);
+    EXPECT_EQ(registry.OpenKey(abc, u"D\u00c9ep", &id), kErrorKeyDeleted);
+    EXPECT_EQ(registry.CreateKey(abc, u"D\u00c9ep", &id), kErrorKeyDeleted);
+    EXPECT_EQ(registry.OpenKey(top, u"Abc\\D\u00c9ep", &id), kErrorFileNotFound);
+    EXPECT_EQ(id, -1);
+}
+
 namespace {
 
 // What another program sees of this one's changes, through its own

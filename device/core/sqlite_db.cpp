@@ -141,14 +141,6 @@ bool WriteTransaction::Commit() {
     return done_;
 }
 
-ReadTransaction::ReadTransaction(sqlite3* db) : db_(db) {
-    if (sqlite3_get_autocommit(db)) began_ = Exec(db, "BEGIN");
-}
-
-ReadTransaction::~ReadTransaction() {
-    if (began_) Exec(db_, "COMMIT");
-}
-
 bool Exec(sqlite3* db, const char* sql) { return Note(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr)) == SQLITE_OK; }
 
 std::string LastDbFailure(sqlite3* db) {

@@ -62,21 +62,6 @@ private:
     bool nested_ = false;
 };
 
-// Reads that belong together in one read transaction, so that they see one
-// state of the store and take the file locks once instead of once per
-// statement. Inside a transaction already, it is that one's part.
-class ReadTransaction {
-public:
-    explicit ReadTransaction(sqlite3* db);
-    ~ReadTransaction();
-    ReadTransaction(const ReadTransaction&) = delete;
-    ReadTransaction& operator=(const ReadTransaction&) = delete;
-
-private:
-    sqlite3* db_;
-    bool began_ = false;
-};
-
 bool Exec(sqlite3* db, const char* sql);
 
 // What the last failed statement or Exec on `db` said, in words; empty
