@@ -140,9 +140,14 @@ LONG RegistryStore::CreateKey(std::int64_t parent, std::u16string_view path, std
 }
 
 LONG RegistryStore::Query(std::int64_t key, std::u16string_view name, RegistryValue* value) {
-    Statement query(device_.Db(), "SELECT type, data FROM reg_values WHERE key = ? AND fold = ?");
+    // The key and its value in one read: a missing value of a live key and
+    // a key that is gone differ without a second look.
+    Statement query(device_.Db(),
+                    "SELECT v.type, v.data FROM reg_keys k LEFT JOIN reg_values v ON v.key = k.id AND v.fold = ?2 "
+                    "WHERE k.id = ?1");
     query.Bind(1, key).Bind(2, FoldName(name));
-    if (!query.Step()) return NoRow(device_.Db(), query, key, kErrorFileNotFound);
+    if (!query.Step()) return query.Failed() ? kErrorBadDatabase : kErrorKeyDeleted;
+    if (query.IsNull(0)) return kErrorFileNotFound;
     value->type = static_cast<DWORD>(query.Int(0));
     value->data = query.Blob(1);
     return kErrorSuccess;
