@@ -3,7 +3,9 @@
 // opens the same store and writes one value, and the time against starting
 // /bin/true, the cost of any process start on this machine. All run
 // alternately, the same number of times, in one run of this program; the
-// figures printed are the medians and their ratios.
+// figures printed are the medians and their ratios. The processor time each
+// took (user and system) is printed beside the wall time: on a machine that
+// other work shares, it moves far less than the wall time.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,8 +27,11 @@ namespace {
 
 struct Sample {
     double millis;
+    double cpuMillis;
     long maxRssKb;
 };
+
+double Millis(const timeval& time) { return time.tv_sec * 1000.0 + time.tv_usec / 1000.0; }
 
 Sample RunOnce(const std::string& binary, const std::string& argument, const std::string& device) {
     auto start = std::chrono::steady_clock::now();
@@ -44,7 +49,8 @@ Sample RunOnce(const std::string& binary, const std::string& argument, const std
         std::fprintf(stderr, "engine-bench: %s failed\n", binary.c_str());
         std::exit(1);
     }
-    return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
+    return {std::chrono::duration<double, std::milli>(end - start).count(),
+            Millis(usage.ru_utime) + Millis(usage.ru_stime), usage.ru_maxrss};
 }
 
 }  // namespace
@@ -82,7 +88,7 @@ int main(int argc, char** argv) {
     }
     RunOnce(bin + "/trilune-default-store", "", folder.string());
 
-    std::vector<double> engineMs, floorMs, trueMs;
+    std::vector<double> engineMs, floorMs, trueMs, engineCpu, floorCpu, trueCpu;
     std::vector<long> engineKb, floorKb;
     for (int i = 0; i < rounds; ++i) {
         Sample engine = RunOnce(bin + "/TriluneAuto", "3", folder.string());
@@ -93,17 +99,24 @@ int main(int argc, char** argv) {
         floorMs.push_back(floor.millis);
         floorKb.push_back(floor.maxRssKb);
         trueMs.push_back(start.millis);
+        engineCpu.push_back(engine.cpuMillis);
+        floorCpu.push_back(floor.cpuMillis);
+        trueCpu.push_back(start.cpuMillis);
     }
     double timeRatio = Median(engineMs) / Median(floorMs);
     double startRatio = Median(engineMs) / Median(trueMs);
     double memoryRatio = static_cast<double>(Median(engineKb)) / static_cast<double>(Median(floorKb));
     std::printf("rounds: %d\n", rounds);
-    std::printf("TriluneAuto 3: median %.2f ms, peak memory %ld KiB\n", Median(engineMs), Median(engineKb));
-    std::printf("store floor:   median %.2f ms, peak memory %ld KiB\n", Median(floorMs), Median(floorKb));
-    std::printf("/bin/true:     median %.2f ms\n", Median(trueMs));
+    std::printf("TriluneAuto 3: median %.2f ms (processor %.2f ms), peak memory %ld KiB\n", Median(engineMs),
+                Median(engineCpu), Median(engineKb));
+    std::printf("store floor:   median %.2f ms (processor %.2f ms), peak memory %ld KiB\n", Median(floorMs),
+                Median(floorCpu), Median(floorKb));
+    std::printf("/bin/true:     median %.2f ms (processor %.2f ms)\n", Median(trueMs), Median(trueCpu));
     std::printf("time ratio %.2f (goal <= 1.5): %s\n", timeRatio, timeRatio <= 1.5 ? "met" : "NOT met");
     std::printf("memory ratio %.2f (goal <= 1.5): %s\n", memoryRatio, memoryRatio <= 1.5 ? "met" : "NOT met");
     std::printf("time ratio to /bin/true %.2f (goal <= 3): %s\n", startRatio, startRatio <= 3 ? "met" : "NOT met");
+    std::printf("processor time ratios: to the floor %.2f, to /bin/true %.2f\n", Median(engineCpu) / Median(floorCpu),
+                Median(engineCpu) / Median(trueCpu));
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -39,6 +39,9 @@ void ApplyEventOptions(const WString& profile, const WString& event) {
 }  // namespace
 
 void ApplyNotificationOptions(const WString& profile) {
+    // The events change together: other programs see the profile's options
+    // all at once, and the run costs one write to the store, not two per event.
+    platform::RegistryChanges changes;
     SettingsKey events(HKEY_CURRENT_USER, store::kNotificationsKey);
     WString event;
     for (bool more = events.FirstSubkey(&event); more; more = events.NextSubkey(&event)) {

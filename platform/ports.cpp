@@ -23,6 +23,8 @@ public:
     LONG RegDeleteValueW(HKEY, std::u16string_view) override { return kErrorInvalidHandle; }
     LONG RegDeleteKeyW(HKEY, std::u16string_view) override { return kErrorInvalidHandle; }
     LONG RegEnumKeyExW(HKEY, DWORD, DWORD, WideText*) override { return kErrorInvalidHandle; }
+    void BeginChanges() override {}
+    void EndChanges() override {}
 };
 
 class NullProcesses final : public ProcessesPort {

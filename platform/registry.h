@@ -3,7 +3,7 @@
 // Calls: RegCreateKeyExW (open or create with all missing parents),
 // RegOpenKeyExW (open only), RegQueryValueExW, RegSetValueExW,
 // RegDeleteValueW, RegDeleteKeyW (with its subtree), RegEnumKeyExW,
-// RegCloseKey.
+// RegCloseKey; BeginChanges and EndChanges around a run of them.
 //
 // Names of keys and values match without regard to case and keep the
 // spelling of whoever created them. Values keep their type and bytes exactly.
@@ -61,9 +61,25 @@ public:
     // A name that needs `maxChars` characters or more (terminator
     // included) gives kErrorMoreData, past the last one kErrorNoMoreItems.
     virtual LONG RegEnumKeyExW(HKEY key, DWORD index, DWORD maxChars, WideText* name) = 0;
+    // The changes made between BeginChanges and the matching EndChanges
+    // reach other programs together, when the outermost EndChanges comes; a
+    // program that ends before then leaves none of them. Reads in between
+    // see them. A store without such groups makes each change on its own.
+    // Nothing in between may wait on another program.
+    virtual void BeginChanges() = 0;
+    virtual void EndChanges() = 0;
 };
 
 RegistryPort& Registry();
 void InstallRegistry(RegistryPort* port);
+
+// BeginChanges for as long as the object lives.
+class RegistryChanges {
+public:
+    RegistryChanges() { Registry().BeginChanges(); }
+    ~RegistryChanges() { Registry().EndChanges(); }
+    RegistryChanges(const RegistryChanges&) = delete;
+    RegistryChanges& operator=(const RegistryChanges&) = delete;
+};
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include "common/sim_pin.h"
 #include "device/radio/radio_state.h"
+#include "engine/engine.h"
 #include "test_device.h"
 
 using namespace platform;
@@ -107,6 +108,66 @@ TEST_F(RadioSteps, NotificationOptionsAreCopiedByTheRules) {
     }
     EXPECT_EQ(device.Dword(HKEY_CURRENT_USER, missedCall, u"Options"), 0x8u);
     EXPECT_EQ(device.Dword(HKEY_CURRENT_USER, kNotifications + u"\\Nameless", u"Options"), 7u);
+}
+
+namespace {
+
+// Passes every call on to the port it replaces and notes, for each value
+// set, whether a group of changes was open.
+class GroupWatch final : public RegistryPort {
+public:
+    GroupWatch() : inner_(Registry()) { InstallRegistry(this); }
+    ~GroupWatch() override { InstallRegistry(&inner_); }
+
+    LONG RegCreateKeyExW(HKEY root, std::u16string_view subKey, HKEY* result) override {
+        return inner_.RegCreateKeyExW(root, subKey, result);
+    }
+    LONG RegOpenKeyExW(HKEY root, std::u16string_view subKey, HKEY* result) override {
+        return inner_.RegOpenKeyExW(root, subKey, result);
+    }
+    LONG RegCloseKey(HKEY key) override { return inner_.RegCloseKey(key); }
+    LONG RegQueryValueExW(HKEY key, std::u16string_view name, RegistryValue* value) override {
+        return inner_.RegQueryValueExW(key, name, value);
+    }
+    LONG RegSetValueExW(HKEY key, std::u16string_view name, DWORD type, const std::uint8_t* data,
+                        DWORD size) override {
+        (depth_ > 0 ? inGroup : alone)++;
+        return inner_.RegSetValueExW(key, name, type, data, size);
+    }
+    LONG RegDeleteValueW(HKEY key, std::u16string_view name) override { return inner_.RegDeleteValueW(key, name); }
+    LONG RegDeleteKeyW(HKEY key, std::u16string_view subKey) override { return inner_.RegDeleteKeyW(key, subKey); }
+    LONG RegEnumKeyExW(HKEY key, DWORD index, DWORD maxChars, WideText* name) override {
+        return inner_.RegEnumKeyExW(key, index, maxChars, name);
+    }
+    void BeginChanges() override {
+        ++depth_;
+        inner_.BeginChanges();
+    }
+    void EndChanges() override {
+        --depth_;
+        inner_.EndChanges();
+    }
+
+    int inGroup = 0;
+    int alone = 0;
+
+private:
+    RegistryPort& inner_;
+    int depth_ = 0;
+};
+
+}  // namespace
+
+TEST_F(RadioSteps, NotificationOptionsChangeTogether) {
+    const std::u16string profile = kRoot + u"\\3";
+    device.SetDword(HKEY_LOCAL_MACHINE, profile + EventOf(kTextMessage), u"Options", 3);
+    device.SetDword(HKEY_LOCAL_MACHINE, profile + EventOf(kBeam), u"Options", 5);
+    device.Attach();
+    GroupWatch watch;
+    ApplyNotificationOptions(WString(u"3"));
+    EXPECT_EQ(watch.inGroup, 4);  // the options and the wave of both events
+    EXPECT_EQ(watch.alone, 0);
+    EXPECT_EQ(device.Dword(HKEY_CURRENT_USER, kBeam, u"Options"), 5u);
 }
 
 TEST_F(RadioSteps, BluetoothModes) {

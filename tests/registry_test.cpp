@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 
 #include "device/registry/registry_store.h"
 #include "device/registry/registry_text.h"
@@ -175,6 +176,125 @@ TEST(Registry, TwoProcessesWritingAtOnce) {
     std::size_t total = 0;
     for (const auto& key : keys) total += ValuesOf(registry, key.id).size();
     EXPECT_EQ(total, 2u * kWrites);
+    Statement check(device.Raw().Db(), "PRAGMA integrity_check");
+    ASSERT_TRUE(check.Step());
+    EXPECT_EQ(check.Text(0), "ok");
+}
+
+TEST(Registry, KeyPathsAreWalkedNameByName) {
+    TestDevice device;
+    RegistryStore registry(device.Raw());
+    const std::u16string withNul = std::u16string(u"Nul") + u'\0' + u"Inside";
+    std::int64_t top = 0, deep = 0, sibling = 0, odd = 0, nul = 0;
+    ASSERT_EQ(registry.CreateKey(RegistryStore::kLocalMachine, u"Software\\Walk", &top), kErrorSuccess);
+    ASSERT_EQ(registry.CreateKey(top, u"Abc\\D\u00c9ep", &deep), kErrorSuccess);
+    ASSERT_EQ(registry.CreateKey(top, u"Ab", &sibling), kErrorSuccess);
+    ASSERT_EQ(registry.CreateKey(top, u"50% o'clock_", &odd), kErrorSuccess);
+    ASSERT_EQ(registry.CreateKey(top, withNul + u"\\Below", &nul), kErrorSuccess);
+    std::int64_t abc = 0;
+    ASSERT_EQ(registry.OpenKey(top, u"Abc", &abc), kErrorSuccess);
+    struct Case {
+        std::u16string path;
+        LONG result;
+        std::int64_t id;
+    } cases[] = {
+        {u"", kErrorSuccess, top},
+        {u"abc\\d\u00e9EP", kErrorSuccess, deep},
+        {u"\\Abc\\\\D\u00c9ep\\", kErrorSuccess, deep},
+        {u"Ab", kErrorSuccess, sibling},
+        {u"Abc", kErrorSuccess, abc},
+        {u"A", kErrorFileNotFound, 0},
+        {u"Abc\\D", kErrorFileNotFound, 0},
+        {u"Abc\\D\u00c9ep\\More", kErrorFileNotFound, 0},
+        {u"50% O'CLOCK_", kErrorSuccess, odd},
+        {u"50X o'clock_", kErrorFileNotFound, 0},
+        {withNul + u"\\below", kErrorSuccess, nul},
+        {u"Nul", kErrorFileNotFound, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.path));
+        std::int64_t id = -1;
+        EXPECT_EQ(registry.OpenKey(top, c.path, &id), c.result);
+        EXPECT_EQ(id, c.result == kErrorSuccess ? c.id : -1);
+    }
+    // Keys below a key that is gone are not there either.
+    ASSERT_EQ(registry.DeleteKey(top, u"Abc"), kErrorSuccess);
+    std::int64_t id = -1;
+    EXPECT_EQ(registry.OpenKey(abc, u"", &id), kErrorKeyDeleted);
+    EXPECT_EQ(registry.OpenKey(abc, u"D\u00c9ep", &id), kErrorKeyDeleted);
+    EXPECT_EQ(registry.CreateKey(abc, u"D\u00c9ep", &id), kErrorKeyDeleted);
+    EXPECT_EQ(registry.OpenKey(top, u"Abc\\D\u00c9ep", &id), kErrorFileNotFound);
+    EXPECT_EQ(id, -1);
+}
+
+namespace {
+
+// What another program sees of this one's changes, through its own
+// connection: the Stage value of HKLM\Software\Group, or nothing.
+std::optional<std::uint32_t> StageSeenByAnother(const std::string& folder) {
+    std::string error;
+    auto other = Device::Open(folder, nullptr, &error);
+    if (!other) return std::nullopt;
+    RegistryStore registry(*other);
+    std::int64_t key = 0;
+    RegistryValue value;
+    if (registry.OpenKey(RegistryStore::kLocalMachine, u"Software\\Group", &key) != kErrorSuccess ||
+        registry.Query(key, u"Stage", &value) != kErrorSuccess || value.data.size() != 4) {
+        return std::nullopt;
+    }
+    std::uint32_t stage = 0;
+    std::memcpy(&stage, value.data.data(), 4);
+    return stage;
+}
+
+bool SetStage(std::uint32_t stage) {
+    HKEY key = kNoKey;
+    if (Registry().RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Group", &key) != kErrorSuccess) return false;
+    bool set = Registry().RegSetValueExW(key, u"Stage", REG_DWORD, reinterpret_cast<std::uint8_t*>(&stage), 4) ==
+               kErrorSuccess;
+    Registry().RegCloseKey(key);
+    return set;
+}
+
+}  // namespace
+
+TEST(Registry, AGroupOfChangesReachesOthersAllAtOnce) {
+    TestDevice device;
+    device.Attach();
+    Registry().BeginChanges();
+    ASSERT_TRUE(SetStage(1));
+    Registry().BeginChanges();
+    ASSERT_TRUE(SetStage(2));
+    Registry().EndChanges();
+    // The inner group's end is the outer group's business.
+    EXPECT_EQ(StageSeenByAnother(device.Folder()), std::nullopt);
+    HKEY key = kNoKey;
+    RegistryValue value;
+    ASSERT_EQ(Registry().RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Group", &key), kErrorSuccess);
+    ASSERT_EQ(Registry().RegQueryValueExW(key, u"Stage", &value), kErrorSuccess);
+    EXPECT_EQ(value.data, Bytes({2, 0, 0, 0}));
+    Registry().RegCloseKey(key);
+    Registry().EndChanges();
+    EXPECT_EQ(StageSeenByAnother(device.Folder()), 2u);
+    // Without a group, each change reaches the others at once.
+    ASSERT_TRUE(SetStage(3));
+    EXPECT_EQ(StageSeenByAnother(device.Folder()), 3u);
+}
+
+TEST(Registry, AProgramThatEndsInsideAGroupLeavesNoneOfIt) {
+    TestDevice device;
+    device.SetDword(HKEY_LOCAL_MACHINE, u"Software\\Group", u"Stage", 1);
+    pid_t child = fork();
+    if (child == 0) {
+        DevicePorts ports(device.Folder(), u"\\Windows\\TriluneTest.exe");
+        Registry().BeginChanges();
+        _exit(SetStage(2) && SetStage(3) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(StageSeenByAnother(device.Folder()), 1u);
     Statement check(device.Raw().Db(), "PRAGMA integrity_check");
     ASSERT_TRUE(check.Step());
     EXPECT_EQ(check.Text(0), "ok");

@@ -104,6 +104,10 @@ std::unique_ptr<Device> Device::Open(const std::string& folder, const NewDeviceO
     // Programs come and go by the dozen: leave the write-ahead log to the
     // automatic checkpoints instead of folding it back at every exit.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Yet every program that finds no other one attached reads the whole log
+    // back in when it opens: fold it back after a few hundred pages rather
+    // than the default thousand, so a start reads a fraction of it.
+    Exec(db, "PRAGMA wal_autocheckpoint=256");
     if (!device->SetUpSchema(isNew, error)) return nullptr;
     if (isNew && !SetUpNewDevice(*device, *createWith, error)) return nullptr;
     return device;
@@ -159,9 +163,11 @@ void Device::Journal(const std::string& kind, const JournalFields& fields) {
         json += JsonString(name) + ":" + value;
     }
     json += "}";
+    // The device's clock is read and the row written under one lock, not two.
+    WriteTransaction transaction(db_);
     Statement insert(db_, "INSERT INTO journal(time, pid, program, kind, fields) VALUES(?, ?, ?, ?, ?)");
     insert.Bind(1, FormatDeviceTime(DeviceLocalTime(*this))).Bind(2, getpid()).Bind(3, program_).Bind(4, kind);
-    insert.Bind(5, json).Run();
+    if (insert.Bind(5, json).Run()) transaction.Commit();
 }
 
 std::string JsonString(const std::string& text) {

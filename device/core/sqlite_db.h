@@ -31,6 +31,7 @@ public:
     // Runs to completion; true when it finished without error.
     bool Run();
     void Reset();
+    bool IsNull(int column) const;
     std::int64_t Int(int column) const;
     std::string Text(int column) const;
     std::vector<std::uint8_t> Blob(int column) const;

@@ -68,12 +68,12 @@ Bytes AssociatedData(const std::string& description, const Bytes& entropy) {
 
 class DeviceDataProtection final : public DataProtectionPort {
 public:
-    explicit DeviceDataProtection(Device& device) : device_(device) { ready_ = sodium_init() >= 0; }
+    explicit DeviceDataProtection(Device& device) : device_(device) {}
 
     bool CryptProtectData(const Bytes& data, const WideText& description, const Bytes& entropy, DWORD flags,
                           Bytes* blob) override {
         unsigned char key[kKeyBytes];
-        bool ok = ready_ && DeviceKey(device_, key);
+        bool ok = CryptoReady() && DeviceKey(device_, key);
         std::string text = ToUtf8(description);
         if (ok && text.size() <= 0xFFFF) {
             Bytes ad = AssociatedData(text, entropy);
@@ -107,7 +107,7 @@ public:
 
 private:
     bool Open(const Bytes& blob, const Bytes& entropy, Bytes* data) {
-        if (!ready_ || blob.size() < 6 || std::memcmp(blob.data(), kMagic, 4) != 0) return false;
+        if (!CryptoReady() || blob.size() < 6 || std::memcmp(blob.data(), kMagic, 4) != 0) return false;
         std::size_t textSize = blob[4] | (blob[5] << 8);
         std::size_t nonceAt = 6 + textSize;
         if (blob.size() < nonceAt + kNonceBytes + crypto_aead_xchacha20poly1305_ietf_ABYTES) return false;
@@ -129,10 +129,14 @@ private:
     }
 
     Device& device_;
-    bool ready_ = false;
 };
 
 }  // namespace
+
+bool CryptoReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
 
 std::unique_ptr<DataProtectionPort> MakeSimulatedDataProtection(Device& device) {
     return std::make_unique<DeviceDataProtection>(device);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "device/core/device.h"
+#include "device/protection/device_key.h"
 #include "platform/sim.h"
 #include "platform/telephony.h"
 
@@ -28,6 +29,7 @@ std::string Hex(const unsigned char* bytes, std::size_t size) {
 // The card's PIN is never kept in the clear: a hash keyed with a salt of the
 // card's own.
 std::string PinHash(Device& device, const std::string& pin) {
+    CryptoReady();
     std::string salt = device.State("sim.salt");
     if (salt.size() != crypto_generichash_KEYBYTES * 2) {
         unsigned char fresh[crypto_generichash_KEYBYTES];

@@ -77,6 +77,33 @@ std::int64_t RegistryStore::RootId(HKEY root) {
 LONG RegistryStore::OpenKey(std::int64_t parent, std::u16string_view path, std::int64_t* id) {
     std::vector<std::u16string_view> parts;
     if (!SplitPath(path, &parts)) return kErrorInvalidParameter;
+    std::string folded;
+    for (auto part : parts) {
+        if (!folded.empty()) folded += '\\';
+        folded += FoldName(part);
+    }
+    // The whole path in one statement, one read of the store instead of one
+    // per name: each step takes the next name off the rest of the path. SQL's
+    // text functions end at a NUL character, so such a name goes step by step.
+    if (folded.find('\0') == std::string::npos) {
+        Statement walk(device_.Db(),
+                       "WITH RECURSIVE walk(id, rest) AS (SELECT id, ?2 FROM reg_keys WHERE id = ?1 UNION ALL "
+                       "SELECT k.id, CASE WHEN instr(walk.rest, '\\') > 0 "
+                       "THEN substr(walk.rest, instr(walk.rest, '\\') + 1) ELSE '' END "
+                       "FROM walk JOIN reg_keys k ON k.parent = walk.id "
+                       "AND k.fold = CASE WHEN instr(walk.rest, '\\') > 0 "
+                       "THEN substr(walk.rest, 1, instr(walk.rest, '\\') - 1) ELSE walk.rest END "
+                       "WHERE walk.rest <> '') "
+                       // The deepest key reached, taken with its rest of the path.
+                       "SELECT count(*), id, rest, min(length(rest)) FROM walk");
+        walk.Bind(1, parent).Bind(2, folded);
+        if (!walk.Step()) return kErrorBadDatabase;
+        // Nothing walked: the key to start from is not there.
+        if (walk.Int(0) == 0) return kErrorKeyDeleted;
+        if (!walk.Text(2).empty()) return kErrorFileNotFound;
+        *id = walk.Int(1);
+        return kErrorSuccess;
+    }
     if (LONG alive = KeyAlive(device_.Db(), parent); alive != kErrorSuccess) return alive;
     std::int64_t at = parent;
     for (auto part : parts) {
@@ -113,9 +140,14 @@ LONG RegistryStore::CreateKey(std::int64_t parent, std::u16string_view path, std
 }
 
 LONG RegistryStore::Query(std::int64_t key, std::u16string_view name, RegistryValue* value) {
-    Statement query(device_.Db(), "SELECT type, data FROM reg_values WHERE key = ? AND fold = ?");
+    // The key and its value in one read: a missing value of a live key and
+    // a key that is gone differ without a second look.
+    Statement query(device_.Db(),
+                    "SELECT v.type, v.data FROM reg_keys k LEFT JOIN reg_values v ON v.key = k.id AND v.fold = ?2 "
+                    "WHERE k.id = ?1");
     query.Bind(1, key).Bind(2, FoldName(name));
-    if (!query.Step()) return NoRow(device_.Db(), query, key, kErrorFileNotFound);
+    if (!query.Step()) return query.Failed() ? kErrorBadDatabase : kErrorKeyDeleted;
+    if (query.IsNull(0)) return kErrorFileNotFound;
     value->type = static_cast<DWORD>(query.Int(0));
     value->data = query.Blob(1);
     return kErrorSuccess;

@@ -1,10 +1,13 @@
 // Registry port on the device's registry.db. Handles are numbers private to
 // this process, each naming one key row; the predefined roots are always
-// open.
+// open. A group of changes is one write transaction.
 #include <map>
+#include <memory>
 
-#include "device/registry/registry_store.h"
+#include "device/core/device.h"
 #include "device/core/simulated_ports.h"
+#include "device/core/sqlite_db.h"
+#include "device/registry/registry_store.h"
 
 using namespace platform;
 
@@ -56,6 +59,18 @@ public:
         *name = fetched;
         return kErrorSuccess;
     }
+    // A group that cannot take the write lock (a read-only device) leaves
+    // each change to its own transaction, as without a group.
+    void BeginChanges() override {
+        if (groupDepth_++ > 0) return;
+        group_ = std::make_unique<WriteTransaction>(store_.Owner().Db());
+        if (!group_->Ok()) group_.reset();
+    }
+    void EndChanges() override {
+        if (groupDepth_ == 0 || --groupDepth_ > 0) return;
+        if (group_) group_->Commit();
+        group_.reset();
+    }
 
 private:
     std::int64_t KeyId(HKEY key) const {
@@ -79,6 +94,8 @@ private:
     RegistryStore store_;
     std::map<HKEY, std::int64_t> handles_;
     HKEY nextHandle_ = 0x100;
+    int groupDepth_ = 0;
+    std::unique_ptr<WriteTransaction> group_;
 };
 
 }  // namespace
