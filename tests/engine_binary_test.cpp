@@ -16,7 +16,9 @@ std::string Ldd(const std::string& binary) {
 
 TEST(EngineBinary, LinksNoQt) {
     std::string engine = Ldd("TriluneAuto");
-    EXPECT_NE(engine.find("libsqlite3"), std::string::npos) << engine;
+    // SQLite may be linked in; the C library is always loaded, which shows
+    // that ldd listed the engine's libraries at all.
+    EXPECT_NE(engine.find("libc.so"), std::string::npos) << engine;
     EXPECT_EQ(engine.find("libQt"), std::string::npos) << engine;
     // The same check sees Qt where it is linked.
     EXPECT_NE(Ldd("TriluneUiFixture").find("libQt6Widgets"), std::string::npos);
