@@ -111,7 +111,11 @@ TEST_F(DeviceTimers, AMillisecondTimerOverAnHourGetsAHundredTicks) {
     ASSERT_EQ(events.size(), 100u);
     EXPECT_EQ(events.front(), "tick 7 10:00:00.001");
     EXPECT_EQ(events.back(), "tick 7 10:00:00.100");
-    // The rest of the hour coalesced: the next tick is the first after it.
+    // The rest of the hour coalesced, by the rule the help states: the next
+    // tick is the first after it.
+    std::string help;
+    ASSERT_EQ(device.Cli({"clock", "--help"}, &help), 0);
+    EXPECT_NE(help.find("each timer at most 100 ticks"), std::string::npos) << help;
     Advance("1s");
     events = Events();
     ASSERT_EQ(events.size(), 200u);

@@ -11,11 +11,13 @@
 #include "device/clock/clock_moves.h"
 #include "device/clock/device_clock.h"
 #include "device/processes/program_wake.h"
+#include "device/ui/dialog_window.h"
 #include "device/ui/ui_actions.h"
 #include "device/ui/ui_ports.h"
 #include "platform/dialog_styles.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
+#include "platform/screen.h"
 #include "platform/windows.h"
 #include "test_device.h"
 
@@ -223,27 +225,56 @@ TEST_F(MessageLoop, ATickIsNeverQueuedTwice) {
 TEST_F(MessageLoop, AModalDialogKeepsTheProgramsTimersAndPostsGoing) {
     HWND window = Create(u"Behind");
     ASSERT_EQ(device.Cli({"ui", "wait", "20000"}), 0);
+    ResourceBytes dialogBytes;
+    ASSERT_TRUE(Resources().LoadResource(kNoModule, RT_DIALOG, 111, kAnyLanguage, &dialogBytes));
     HWND dialog = kNoWindow;
     extra = [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
         // The clock follows the host here: the timer ticks in real time.
         if (message == WM_TIMER && dialog) Dialogs().EndDialog(dialog, 7);
         return std::nullopt;
     };
-    CurrentUiPorts()->dialogs->SetRunLoop(MakeQueuedActionLoop(device.Raw()));
-    ResourceBytes dialogBytes;
-    ASSERT_TRUE(Resources().LoadResource(kNoModule, RT_DIALOG, 111, kAnyLanguage, &dialogBytes));
-    INT_PTR result = Dialogs().DialogBoxIndirectParamW(
-        kNoModule, dialogBytes, kNoWindow,
-        [&](HWND d, UINT message, WPARAM, LPARAM) -> INT_PTR {
-            if (message != WM_INITDIALOG) return 0;
-            dialog = d;
-            Windows().PostMessageW(window, WM_USER + 8, 0, 0);
-            Windows().SetTimer(window, 3, 20);
-            return 1;
-        },
-        0);
-    EXPECT_EQ(result, 7);
-    ASSERT_GE(seen.size(), 3u);
-    EXPECT_EQ(seen[1], (Seen{window, WM_USER + 8, 0}));
-    EXPECT_EQ(seen[2], (Seen{window, WM_TIMER, 3}));
+    // The headless loop (taking the queued wait) and the loop of a window
+    // on the display.
+    for (bool windowed : {false, true}) {
+        SCOPED_TRACE(windowed ? "windowed" : "headless");
+        CurrentUiPorts()->dialogs->SetRunLoop(windowed ? MakeWindowedLoop(device.Raw())
+                                                       : MakeQueuedActionLoop(device.Raw()));
+        seen.clear();
+        dialog = kNoWindow;
+        INT_PTR result = Dialogs().DialogBoxIndirectParamW(
+            kNoModule, dialogBytes, kNoWindow,
+            [&](HWND d, UINT message, WPARAM, LPARAM) -> INT_PTR {
+                if (message != WM_INITDIALOG) return 0;
+                dialog = d;
+                Windows().PostMessageW(window, WM_USER + 8, 0, 0);
+                Windows().SetTimer(window, 3, 20);
+                return 1;
+            },
+            0);
+        EXPECT_EQ(result, 7);
+        ASSERT_GE(seen.size(), 2u);
+        EXPECT_EQ(seen[0], (Seen{window, WM_USER + 8, 0}));
+        EXPECT_EQ(seen[1], (Seen{window, WM_TIMER, 3}));
+        Windows().KillTimer(window, 3);
+    }
+}
+
+TEST_F(MessageLoop, TheDialogPortsWindowCallsActOnWindowsToo) {
+    HWND window = Windows().CreateWindowExW(0, u"LoopTest", u"Shape", 0, 5, 6, 30, 20, kNoWindow, kNoModule, 0);
+    ASSERT_NE(window, kNoWindow);
+    EXPECT_FALSE(Dialogs().IsWindowVisible(window));
+    Dialogs().ShowWindow(window, SW_SHOWNORMAL);
+    EXPECT_TRUE(Dialogs().IsWindowVisible(window));
+    EXPECT_EQ(Dialogs().GetClientRect(window), (RECT{0, 0, 30, 20}));
+    EXPECT_EQ(Dialogs().GetWindowRect(window), (RECT{5, 6, 35, 26}));
+    // A new title is what other programs find it by.
+    EXPECT_TRUE(Dialogs().SetWindowTextW(window, u"Shape 2"));
+    EXPECT_EQ(Dialogs().GetWindowTextW(window), u"Shape 2");
+    EXPECT_EQ(Windows().FindWindowW(u"", u"Shape 2"), window);
+    EXPECT_EQ(Windows().FindWindowW(u"", u"Shape"), kNoWindow);
+    // Full-screen by default.
+    HWND full = Windows().CreateWindowExW(0, u"LoopTest", u"Full", 0, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, kNoWindow,
+                                          kNoModule, 0);
+    EXPECT_EQ(Dialogs().GetWindowRect(full), (RECT{0, 0, Screen().GetSystemMetrics(SM_CXSCREEN),
+                                                   Screen().GetSystemMetrics(SM_CYSCREEN)}));
 }

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "device/core/device.h"
 
@@ -41,7 +44,12 @@ bool WakeUp::Drain() {
 }
 
 bool WakeUp::Wait(int timeoutMs) {
-    if (readFd_ < 0) return false;
+    if (readFd_ < 0) {
+        // A device folder that cannot hold the pipe: nobody can wake us, so
+        // look again now and then rather than never.
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs < 0 ? 50 : std::min(timeoutMs, 50)));
+        return true;
+    }
     pollfd wake{readFd_, POLLIN, 0};
     int ready = 0;
     do {

@@ -239,7 +239,12 @@ DialogManager::RunLoop MakeWindowedLoop(Device& device) {
             QObject::connect(wake.get(), &QSocketNotifier::activated, pump);
         }
         QTimer::singleShot(0, pump);
+        // However the dialog ends (a click, a message, a call), its loop ends.
+        auto outer = manager.SetEndListener([&](HWND ended) {
+            if (ended == dialog) loop.quit();
+        });
         if (!manager.HasEnded(dialog)) loop.exec();
+        manager.SetEndListener(std::move(outer));
         window.hide();
     };
 }

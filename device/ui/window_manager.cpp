@@ -36,8 +36,9 @@ WindowManager::WindowManager(Device& device, DialogManager& dialogs, ScreenPort&
     observer.shown = [this](HWND dialog, const std::u16string& title) {
         dialogHandles_[dialog] = table_.Add(dialog, ToUtf8(title), kDialogClass);
     };
-    observer.retitled = [this](HWND dialog, const std::u16string& title) {
-        if (dialogHandles_.count(dialog)) table_.Retitle(dialogHandles_[dialog], ToUtf8(title));
+    observer.retitled = [this](HWND window, const std::u16string& title) {
+        if (dialogHandles_.count(window)) table_.Retitle(dialogHandles_[window], ToUtf8(title));
+        if (const Window* w = Find(window); w && w->global) table_.Retitle(window, ToUtf8(title));
     };
     observer.gone = [this](HWND dialog) {
         if (dialogHandles_.count(dialog)) table_.Remove(dialogHandles_[dialog]);
@@ -45,10 +46,15 @@ WindowManager::WindowManager(Device& device, DialogManager& dialogs, ScreenPort&
         timers_.KillAll(dialog);
     };
     dialogs.SetTopLevelObserver(std::move(observer));
+    dialogs.SetPlainWindows([this](HWND window) -> Control* {
+        auto found = windows_.find(window);
+        return found == windows_.end() ? nullptr : &found->second.shape;
+    });
 }
 
 WindowManager::~WindowManager() {
     dialogs_.SetTopLevelObserver({});
+    dialogs_.SetPlainWindows(nullptr);
     for (const auto& [local, handle] : dialogHandles_) table_.Remove(handle);
     for (const auto& [handle, window] : windows_) {
         if (window.global) table_.Remove(handle);
@@ -100,10 +106,14 @@ HWND WindowManager::CreateWindowExW(DWORD exStyle, const WideText& className, co
     }
     Window window;
     window.classKey = cls->first;
-    window.title = windowName;
-    window.style = style;
-    window.exStyle = exStyle;
-    window.rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
+    window.shape.kind = ControlKind::Other;
+    window.shape.className = cls->second.spec.lpszClassName;
+    window.shape.text = windowName;
+    window.shape.style = style;
+    window.shape.exStyle = exStyle;
+    window.shape.rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
+    window.shape.visible = style & WS_VISIBLE;
+    window.shape.enabled = !(style & WS_DISABLED);
     window.parent = parent;
     window.procedure = cls->second.spec.lpfnWndProc;
     HWND handle = kNoWindow;
@@ -117,6 +127,7 @@ HWND WindowManager::CreateWindowExW(DWORD exStyle, const WideText& className, co
         nextChild_ += 4;
         handle = nextChild_;
     }
+    window.shape.window = handle;
     windows_[handle] = std::move(window);
     ++cls->second.windows;
     if (parent) windows_[parent].children.push_back(handle);
@@ -124,7 +135,7 @@ HWND WindowManager::CreateWindowExW(DWORD exStyle, const WideText& className, co
         DestroyWindow(handle);
         return kNoWindow;
     }
-    if (auto* made = const_cast<Window*>(Find(handle)); made && (made->style & WS_VISIBLE)) made->invalid = true;
+    if (auto* made = const_cast<Window*>(Find(handle)); made && made->shape.visible) made->invalid = true;
     return Find(handle) ? handle : kNoWindow;
 }
 

@@ -8,6 +8,9 @@
 // platform does. The dialog manager's modal loops pump this same queue, so
 // a program's timers and posted messages go on while a dialog is open.
 //
+// The dialog port's calls on windows (ShowWindow, GetClientRect,
+// SetWindowTextW, MoveWindow, ...) work on these windows too.
+//
 // Simulated: WM_PAINT's window counts as painted once the message is
 // taken (BeginPaint belongs to the drawing port); children are destroyed
 // after their parent's WM_DESTROY; a message sent to another program's
@@ -20,13 +23,13 @@
 #include <string>
 #include <vector>
 
+#include "device/ui/dialog_manager.h"
 #include "device/ui/program_timers.h"
 #include "device/ui/window_table.h"
 #include "platform/screen.h"
 #include "platform/windows.h"
 
 class Device;
-class DialogManager;
 class WakeUp;
 
 class WindowManager final : public platform::WindowsPort {
@@ -77,9 +80,9 @@ public:
     // A window's record, for the shell and the tests.
     struct Window {
         std::u16string classKey;  // the class name, upper case
-        platform::WideText title;
-        platform::DWORD style = 0, exStyle = 0;
-        platform::RECT rect;
+        // Title, styles, place, visibility: what the dialog port's window
+        // calls (ShowWindow, GetClientRect, SetWindowTextW, ...) act on.
+        Control shape;
         platform::HWND parent = platform::kNoWindow;
         std::vector<platform::HWND> children;
         platform::WNDPROC procedure;
