@@ -25,8 +25,7 @@ void MoveClockTo(Device& device, DeviceMs at) {
 
 // Asks for the tick and waits for its answer: a wake-up of this process,
 // looked at again every fifth of a second in case the program died.
-void DeliverTick(Device& device, const DeviceTimer& timer, const ClockMoveLimits& limits) {
-    auto wake = ProgramWakeUp(device);
+void DeliverTick(Device& device, WakeUp& wake, const DeviceTimer& timer, const ClockMoveLimits& limits) {
     if (!RequestTick(device, timer)) return;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.answerMs);
     while (!TickAnswered(device, timer)) {
@@ -37,7 +36,7 @@ void DeliverTick(Device& device, const DeviceTimer& timer, const ClockMoveLimits
                                                 {"id", std::to_string(timer.id)}});
             return;
         }
-        wake->Wait(static_cast<int>(std::min<long long>(left.count(), 200)));
+        wake.Wait(static_cast<int>(std::min<long long>(left.count(), 200)));
     }
 }
 
@@ -62,6 +61,8 @@ ClockMoveResult MoveDeviceClock(Device& device, const platform::SYSTEMTIME& targ
         return result;
     }
 
+    // Where the programs answer this mover, for the whole move.
+    auto wake = ProgramWakeUp(device);
     std::map<std::tuple<long long, platform::HWND, std::uint64_t>, int> ticked;
     for (;;) {
         auto run = NextDueRun(device, *until);
@@ -87,7 +88,7 @@ ClockMoveResult MoveDeviceClock(Device& device, const platform::SYSTEMTIME& targ
         ++count;
         MoveClockTo(device, timer->due);
         RunningPrograms before = ProgramsRunning(device);
-        DeliverTick(device, *timer, limits);
+        DeliverTick(device, *wake, *timer, limits);
         SettleProgramsStartedSince(device, before, limits.settleMs);
         ++result.ticks;
     }

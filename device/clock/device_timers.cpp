@@ -1,12 +1,11 @@
 #include "device/clock/device_timers.h"
 
-#include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 
 #include "device/core/device.h"
 #include "device/core/sqlite_db.h"
+#include "device/processes/device_processes.h"
 #include "device/processes/program_wake.h"
 
 namespace {
@@ -17,11 +16,6 @@ bool EnsureTable(Device& device) {
                 "CREATE TABLE IF NOT EXISTS timers(pid INTEGER NOT NULL, window INTEGER NOT NULL, id INTEGER NOT NULL, "
                 "period INTEGER NOT NULL, due INTEGER NOT NULL, pending INTEGER NOT NULL DEFAULT 0, "
                 "waiter INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(pid, window, id))");
-}
-
-bool Alive(long long pid) {
-    if (pid == getpid()) return true;
-    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
 #define TIMER_COLUMNS "SELECT pid, window, id, period, due, pending, waiter FROM timers "
@@ -70,6 +64,9 @@ void DropProgramTimers(Device& device) {
     if (!EnsureTable(device)) return;
     std::vector<long long> waiters;
     {
+        // Most programs have none left: they write nothing.
+        Statement any(device.Db(), "SELECT 1 FROM timers WHERE pid = ? LIMIT 1");
+        if (!any.Bind(1, getpid()).Step()) return;
         Statement query(device.Db(), "SELECT waiter FROM timers WHERE pid = ? AND pending = 1");
         query.Bind(1, getpid());
         while (query.Step()) waiters.push_back(query.Int(0));
@@ -110,7 +107,7 @@ std::optional<DeviceTimer> NextDueTimer(Device& device, DeviceMs until) {
             query.Bind(1, until);
             if (query.Step()) next = RowToTimer(query);
         }
-        if (!next || Alive(next->pid)) return next;
+        if (!next || ProcessAlive(next->pid)) return next;
         DropProgram(device, next->pid);
     }
 }
@@ -125,7 +122,7 @@ bool RequestTick(Device& device, const DeviceTimer& timer) {
 }
 
 bool TickAnswered(Device& device, const DeviceTimer& timer) {
-    if (!Alive(timer.pid)) {
+    if (!ProcessAlive(timer.pid)) {
         DropProgram(device, timer.pid);
         return true;
     }

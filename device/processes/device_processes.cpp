@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -140,6 +141,11 @@ bool StartProgram(Device& device, const ProgramStart& program, std::u16string_vi
     if (got != sizeof pid || pid <= 0) return false;
     Remember(device, pid, program);
     return true;
+}
+
+bool ProcessAlive(long long pid) {
+    if (pid == getpid()) return true;
+    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
 RunningPrograms ProgramsRunning(Device& device) {

@@ -26,6 +26,10 @@ std::optional<ProgramStart> FindProgram(const Device& device, std::u16string_vie
 bool StartProgram(Device& device, const ProgramStart& program, std::u16string_view commandLine, bool wait,
                   int* exitCode);
 
+// Whether the process `pid` (a program of the device, or this one) lives:
+// what the device's tables of windows and timers check their rows by.
+bool ProcessAlive(long long pid);
+
 // The programs started on the device that still run (pid, start ticks).
 using RunningPrograms = std::vector<std::pair<long long, long long>>;
 RunningPrograms ProgramsRunning(Device& device);

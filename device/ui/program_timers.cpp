@@ -8,6 +8,12 @@
 
 using namespace platform;
 
+ProgramTimers::ProgramTimers(Device& device) : device_(device) {
+    // Rows under this process number are an earlier process's that ended
+    // without removing them: none of them is ours.
+    DropProgramTimers(device_);
+}
+
 ProgramTimers::~ProgramTimers() {
     if (!timers_.empty()) DropProgramTimers(device_);
 }

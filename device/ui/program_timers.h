@@ -18,7 +18,7 @@ class Device;
 
 class ProgramTimers {
 public:
-    explicit ProgramTimers(Device& device) : device_(device) {}
+    explicit ProgramTimers(Device& device);
     ~ProgramTimers();
     ProgramTimers(const ProgramTimers&) = delete;
     ProgramTimers& operator=(const ProgramTimers&) = delete;

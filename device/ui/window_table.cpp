@@ -1,12 +1,11 @@
 #include "device/ui/window_table.h"
 
-#include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 
 #include "device/core/device.h"
 #include "device/core/sqlite_db.h"
+#include "device/processes/device_processes.h"
 #include "device/processes/program_wake.h"
 
 using namespace platform;
@@ -26,11 +25,6 @@ WindowTable::WindowTable(Device& device) : device_(device) {
              "ALTER TABLE window_posts ADD COLUMN wparam INTEGER NOT NULL DEFAULT 0;"
              "ALTER TABLE window_posts ADD COLUMN lparam INTEGER NOT NULL DEFAULT 0");
     }
-}
-
-bool WindowTable::Alive(long long pid) const {
-    if (pid == getpid()) return true;
-    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
 HWND WindowTable::Add(HWND local, const std::string& title, const std::string& className) {
@@ -58,7 +52,7 @@ std::optional<WindowRow> WindowTable::FirstLive(const char* sql, const std::stri
     while (query.Step()) {
         WindowRow row{kGlobalWindowBase + static_cast<HWND>(query.Int(0)) * 4, query.Int(1),
                       static_cast<HWND>(query.Int(2)), query.Text(3), query.Text(4)};
-        if (!Alive(row.pid)) {
+        if (!ProcessAlive(row.pid)) {
             stale.push_back(query.Int(0));
             continue;
         }
@@ -92,7 +86,7 @@ std::optional<WindowRow> WindowTable::Get(HWND handle) {
     if (!query.Step()) return std::nullopt;
     WindowRow row{kGlobalWindowBase + static_cast<HWND>(query.Int(0)) * 4, query.Int(1),
                   static_cast<HWND>(query.Int(2)), query.Text(3), query.Text(4)};
-    if (!Alive(row.pid)) return std::nullopt;
+    if (!ProcessAlive(row.pid)) return std::nullopt;
     return row;
 }
 

@@ -54,7 +54,6 @@ public:
     std::vector<PostedMessage> TakePosted();
 
 private:
-    bool Alive(long long pid) const;
     std::optional<WindowRow> FirstLive(const char* sql, const std::string& title, const std::string& className);
     Device& device_;
 };
