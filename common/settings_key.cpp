@@ -57,8 +57,9 @@ std::uint32_t SettingsKey::ReadDword(const char16_t* name, std::uint32_t default
     RegistryValue value;
     if (key_ != kNoKey && Registry().RegQueryValueExW(key_, View(name), &value) == kErrorSuccess &&
         value.data.size() <= 4) {
+        // An empty value reads as 0; its bytes have no address to copy from.
         std::uint32_t number = 0;
-        std::memcpy(&number, value.data.data(), value.data.size());
+        if (!value.data.empty()) std::memcpy(&number, value.data.data(), value.data.size());
         return number;
     }
     if (defaultValue == NO_DEFAULT) return NO_DEFAULT;
@@ -100,7 +101,7 @@ long ReadBinaryValue(const SettingsKey& key, const char16_t* name, void* buffer,
         value.data.size() > size) {
         return -1;
     }
-    std::memcpy(buffer, value.data.data(), value.data.size());
+    if (!value.data.empty()) std::memcpy(buffer, value.data.data(), value.data.size());
     return static_cast<long>(value.data.size());
 }
 

@@ -72,17 +72,20 @@ public:
     LOGFONT SystemFont() override { return LOGFONT{13, 400, u"Tahoma"}; }
     HFONT CreateFontIndirectW(const LOGFONT&) override { return 0; }
     HBRUSH CreateSolidBrush(COLORREF) override { return 0; }
+    HGDIOBJ GetStockObject(int) override { return 0; }
     COLORREF SetTextColor(HDC, COLORREF) override { return 0; }
     int SetBkMode(HDC, int) override { return 0; }
     int DrawTextW(HDC, const WideText&, RECT*, UINT) override { return 0; }
     bool GetTextExtentPoint32W(HDC, const WideText&, SIZE*) override { return false; }
+    bool GetTextExtentExPointW(HDC, const WideText&, int, int*, SIZE*) override { return false; }
     bool FillRect(HDC, const RECT&, HBRUSH) override { return false; }
     bool DrawEdge(HDC, RECT*, UINT, UINT) override { return false; }
-    bool DrawIconEx(HDC, int, int, HICON, int, int) override { return false; }
+    bool DrawIconEx(HDC, int, int, HICON, int, int, UINT) override { return false; }
     bool BitBlt(HDC, int, int, int, int, HDC, int, int, DWORD) override { return false; }
     HIMAGELIST ImageList_Create(int, int, UINT, int, int) override { return 0; }
     int ImageList_AddMasked(HIMAGELIST, HBITMAP, COLORREF) override { return -1; }
     bool ImageList_Draw(HIMAGELIST, int, HDC, int, int, UINT) override { return false; }
+    bool ImageList_DrawEx(HIMAGELIST, int, HDC, int, int, int, int, COLORREF, COLORREF, UINT) override { return false; }
     int ImageList_GetImageCount(HIMAGELIST) override { return 0; }
     bool ImageList_Destroy(HIMAGELIST) override { return false; }
 };

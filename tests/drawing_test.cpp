@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "device/files/device_files.h"
+#include "device/resources/resource_image.h"
+#include "device/resources/simulated_resources.h"
+#include "device/ui/gdi_objects.h"
 #include "device/ui/dialog_picture.h"
 #include "device/ui/ui_ports.h"
 #include "platform/drawing.h"
+#include "platform/screen.h"
 #include "recording_drawing.h"
 #include "test_device.h"
 
@@ -127,4 +132,126 @@ TEST(Drawing, TheRecordingPortKeepsTheStateOfEachCall) {
     EXPECT_EQ(drawing.calls[0].bkMode, TRANSPARENT);
     EXPECT_EQ(drawing.Live(), 0);
     EXPECT_EQ(drawing.badReleases, 1);
+}
+
+TEST(Drawing, StockObjectsMaskedImagesIconFlagsAndTextThatFits) {
+    TestDevice device;
+    device.Attach();
+    auto skin = MakeDeviceFilePath(device.Raw(), u"\\Windows\\Strip.bmp");
+    ASSERT_TRUE(skin);
+    WriteSkin(*skin);
+    auto image = ResourceImage::Load(std::string(TRILUNE_BIN_DIR) + "/Trilune.res");
+    ASSERT_TRUE(image);
+    SimulatedResources resources(image);
+    GdiObjects objects(resources);
+    objects.SetWindowSize([](HWND) { return RECT{0, 0, 100, 40}; });
+    objects.SetFileFinder([&device](const WideText& path) { return FindDeviceFile(device.Raw(), path); });
+    Image canvas;
+    canvas.width = 100;
+    canvas.height = 40;
+    canvas.pixels.assign(100 * 40, 0xFF0000FFu);  // blue
+    objects.SetPaintTarget(1, &canvas);
+    HDC dc = objects.BeginPaint(1, nullptr);
+
+    HBRUSH white = objects.GetStockObject(WHITE_BRUSH);
+    EXPECT_EQ(objects.GetStockObject(WHITE_BRUSH), white) << "one white brush";
+    EXPECT_TRUE(objects.FillRect(dc, RECT{0, 0, 100, 20}, white));
+    EXPECT_TRUE(objects.DeleteObject(white));
+    EXPECT_TRUE(objects.FillRect(dc, RECT{0, 0, 100, 20}, white)) << "a stock object outlives a delete";
+    EXPECT_TRUE(objects.FillRect(dc, RECT{0, 0, 10, 10}, objects.GetStockObject(NULL_BRUSH)));
+    EXPECT_NE(objects.GetStockObject(SYSTEM_FONT), 0u);
+    EXPECT_EQ(objects.GetStockObject(99), 0u);
+
+    HBITMAP strip = objects.SHLoadDIBitmap(u"\\Windows\\Strip.bmp");
+    HIMAGELIST list = objects.ImageList_Create(20, 20, ILC_MASK, 2, 10);
+    ASSERT_EQ(objects.ImageList_AddMasked(list, strip, RGB(255, 0, 255)), 0);
+    objects.DeleteObject(strip);
+    EXPECT_TRUE(objects.ImageList_DrawEx(list, 0, dc, 0, 0, 0, 0, RGB(255, 0, 0), CLR_DEFAULT, ILD_TRANSPARENT));
+    EXPECT_TRUE(objects.ImageList_DrawEx(list, 1, dc, 20, 0, 0, 0, RGB(255, 0, 0), CLR_DEFAULT, ILD_NORMAL));
+    EXPECT_TRUE(objects.ImageList_DrawEx(list, 1, dc, 40, 0, 10, 10, CLR_NONE, CLR_DEFAULT, ILD_NORMAL));
+    EXPECT_FALSE(objects.ImageList_DrawEx(list, 2, dc, 60, 0, 0, 0, CLR_NONE, CLR_DEFAULT, ILD_NORMAL));
+
+    HICON icon = objects.LoadIconImage(SimulatedResources::kRunningModule, 132, 16, 16);
+    ASSERT_NE(icon, 0u);
+    EXPECT_TRUE(objects.DrawIconEx(dc, 60, 20, icon, 16, 16, DI_NORMAL));
+    EXPECT_TRUE(objects.DrawIconEx(dc, 80, 20, icon, 16, 16, DI_IMAGE));
+    EXPECT_FALSE(objects.DrawIconEx(dc, 80, 20, icon, 16, 16, 0));
+
+    SIZE whole, none;
+    int fit = -1, fitNone = -1;
+    ASSERT_TRUE(objects.GetTextExtentExPointW(dc, u"Meeting room", 30, &fit, &whole));
+    ASSERT_TRUE(objects.GetTextExtentExPointW(dc, u"Meeting room", 0, &fitNone, &none));
+    SIZE plain;
+    objects.GetTextExtentPoint32W(dc, u"Meeting room", &plain);
+    EXPECT_EQ(whole, plain);
+    EXPECT_GT(fit, 0);
+    EXPECT_LT(fit, 12);
+    EXPECT_EQ(fitNone, 0);
+    objects.EndPaint(1, dc);
+    objects.DestroyIcon(icon);
+    objects.ImageList_Destroy(list);
+
+    auto pixel = [&](int x, int y) { return canvas.At(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(pixel(1, 1), 0xFFFFFFu) << "transparent: the white fill shows through the magenta";
+    EXPECT_EQ(pixel(10, 10), 0x00FF00u) << "the green square";
+    EXPECT_EQ(pixel(21, 1), 0xFF0000u) << "normal with a background colour: the magenta turns red";
+    EXPECT_EQ(pixel(41, 1), 0xFFFFFFu) << "no background colour: transparent";
+    EXPECT_EQ(pixel(48, 8), 0x0000FFu) << "the blue square's corner";
+    EXPECT_EQ(pixel(52, 12), 0xFFFFFFu) << "only the first 10 x 10 pixels of the image are drawn";
+    int seeThrough = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            if (pixel(60 + x, 20 + y) != 0x0000FFu) continue;
+            ++seeThrough;
+            EXPECT_EQ(pixel(80 + x, 20 + y), 0u) << "without its mask the icon's clear pixels are black";
+        }
+    }
+    EXPECT_GT(seeThrough, 0) << "the card icon has clear pixels that DI_NORMAL lets the canvas show through";
+    EXPECT_EQ(objects.LiveCount(), 0u) << "stock objects do not count";
+}
+
+TEST(Drawing, SingleLineTextLandsInTheCornerOrMiddleItsFormatNames) {
+    struct Case {
+        UINT format;
+        int column, row;  // 0 left or top, 1 centre or middle, 2 right or bottom
+    };
+    const Case cases[] = {{32, 0, 0}, {33, 1, 0}, {34, 2, 0}, {36, 0, 1}, {37, 1, 1},
+                          {38, 2, 1}, {40, 0, 2}, {41, 1, 2}, {42, 2, 2}};
+    SimulatedResources resources(nullptr);
+    GdiObjects objects(resources);
+    objects.SetWindowSize([](HWND) { return RECT{0, 0, 120, 60}; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        Image canvas;
+        canvas.width = 120;
+        canvas.height = 60;
+        canvas.pixels.assign(120 * 60, 0xFFFFFFFFu);
+        objects.SetPaintTarget(1, &canvas);
+        HDC dc = objects.BeginPaint(1, nullptr);
+        RECT box{0, 0, 120, 60};
+        objects.DrawTextW(dc, u"ii", &box, c.format);
+        objects.EndPaint(1, dc);
+        int left = 120, right = -1, top = 60, bottom = -1;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 120; ++x) {
+                if ((canvas.At(x, y) & 0xFFFFFF) == 0xFFFFFF) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        ASSERT_GE(right, 0) << "the text was drawn";
+        EXPECT_EQ((left + right) / 2 / 40, c.column) << left << ".." << right;
+        EXPECT_EQ((top + bottom) / 2 / 20, c.row) << top << ".." << bottom;
+    }
+}
+
+TEST(Drawing, TheScreenWidthFollowsTheOrientation) {
+    TestDevice device;
+    device.Attach();
+    EXPECT_EQ(Screen().GetSystemMetrics(SM_CXSCREEN), 240);
+    ASSERT_TRUE(device.Raw().SetState("screen", "320x240"));
+    EXPECT_EQ(Screen().GetSystemMetrics(SM_CXSCREEN), 320);
+    EXPECT_EQ(Screen().GetSystemMetrics(SM_CYSCREEN), 240);
 }

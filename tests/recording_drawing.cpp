@@ -1,5 +1,7 @@
 #include "recording_drawing.h"
 
+#include <algorithm>
+
 using namespace platform;
 
 RecordingDrawing::RecordingDrawing() = default;
@@ -12,6 +14,9 @@ HGDIOBJ RecordingDrawing::Add(Object object) {
 }
 
 bool RecordingDrawing::Release(HGDIOBJ handle, const std::string& kind) {
+    for (const auto& [which, stock] : stock_) {
+        if (stock == handle) return true;
+    }
     auto found = live_.find(handle);
     if (found == live_.end() || (kind == "icon") != (found->second.kind == "icon") ||
         (kind == "list") != (found->second.kind == "list")) {
@@ -44,7 +49,7 @@ HBITMAP RecordingDrawing::LoadBitmapW(HINSTANCE, WORD id) {
 
 HBITMAP RecordingDrawing::SHLoadDIBitmap(const WideText& devicePath) {
     auto found = bitmapFiles.find(devicePath);
-    return found == bitmapFiles.end() ? 0 : Add(Object{"bitmap", {}, 0, found->second, 0, {}});
+    return found == bitmapFiles.end() || found->second.cx <= 0 || found->second.cy <= 0 ? 0 : Add(Object{"bitmap", {}, 0, found->second, 0, {}});
 }
 
 HICON RecordingDrawing::LoadIconImage(HINSTANCE, WORD, int width, int height) {
@@ -99,6 +104,21 @@ HFONT RecordingDrawing::CreateFontIndirectW(const LOGFONT& font) { return Add(Ob
 
 HBRUSH RecordingDrawing::CreateSolidBrush(COLORREF colour) { return Add(Object{"brush", {}, colour, {}, 0, {}}); }
 
+HGDIOBJ RecordingDrawing::GetStockObject(int object) {
+    auto made = stock_.find(object);
+    if (made != stock_.end()) return made->second;
+    HGDIOBJ handle = 0;
+    if (object == SYSTEM_FONT) {
+        handle = Add(Object{"font", SystemFont(), 0, {}, 0, {}});
+    } else if (object >= WHITE_BRUSH && object <= NULL_BRUSH) {
+        handle = Add(Object{"brush", {}, static_cast<COLORREF>(object), {}, 0, {}});
+    } else {
+        return 0;
+    }
+    stock_[object] = handle;
+    return handle;
+}
+
 COLORREF RecordingDrawing::SetTextColor(HDC dc, COLORREF colour) {
     COLORREF previous = contexts_[dc].text;
     contexts_[dc].text = colour;
@@ -132,6 +152,13 @@ bool RecordingDrawing::GetTextExtentPoint32W(HDC, const WideText& text, SIZE* si
     return true;
 }
 
+bool RecordingDrawing::GetTextExtentExPointW(HDC, const WideText& text, int maxExtent, int* fit, SIZE* size) {
+    if (!size) return false;
+    *size = TextSize(text);
+    if (fit) *fit = std::min(static_cast<int>(text.size()), std::max(0, maxExtent) / 6);
+    return true;
+}
+
 bool RecordingDrawing::FillRect(HDC dc, const RECT& rect, HBRUSH brush) {
     auto found = live_.find(brush);
     if (found == live_.end() || found->second.kind != "brush") return false;
@@ -142,19 +169,21 @@ bool RecordingDrawing::FillRect(HDC dc, const RECT& rect, HBRUSH brush) {
     return true;
 }
 
-bool RecordingDrawing::DrawEdge(HDC dc, RECT* rect, UINT edge, UINT) {
+bool RecordingDrawing::DrawEdge(HDC dc, RECT* rect, UINT edge, UINT sides) {
     if (!rect) return false;
     DrawCall call = Call("DrawEdge", dc);
     call.rect = *rect;
     call.format = edge;
+    call.sides = sides;
     calls.push_back(call);
     return true;
 }
 
-bool RecordingDrawing::DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height) {
+bool RecordingDrawing::DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT flags) {
     DrawCall call = Call("DrawIcon", dc);
     call.rect = RECT{x, y, x + width, y + height};
     call.object = icon;
+    call.format = flags;
     calls.push_back(call);
     return live_.count(icon) > 0;
 }
@@ -168,28 +197,38 @@ bool RecordingDrawing::BitBlt(HDC dc, int x, int y, int width, int height, HDC s
 }
 
 HIMAGELIST RecordingDrawing::ImageList_Create(int width, int height, UINT, int, int) {
+    if (width <= 0 || height <= 0) return 0;
     return Add(Object{"list", {}, 0, {}, 0, SIZE{width, height}});
 }
 
 int RecordingDrawing::ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF) {
     auto l = live_.find(list);
     auto b = live_.find(bitmap);
-    if (l == live_.end() || b == live_.end() || l->second.cell.cx <= 0) return -1;
+    if (l == live_.end() || b == live_.end() || b->second.kind != "bitmap" || l->second.cell.cx <= 0 ||
+        b->second.size.cy < l->second.cell.cy) {
+        return -1;
+    }
     int first = l->second.images;
     l->second.images += b->second.size.cx / l->second.cell.cx;
     return first;
 }
 
 bool RecordingDrawing::ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style) {
+    return ImageList_DrawEx(list, index, dc, x, y, 0, 0, CLR_DEFAULT, CLR_DEFAULT, style);
+}
+
+bool RecordingDrawing::ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int width, int height,
+                                        COLORREF background, COLORREF, UINT style) {
     auto l = live_.find(list);
-    if (l == live_.end()) return false;
+    if (l == live_.end() || l->second.kind != "list" || index < 0 || index >= l->second.images) return false;
     DrawCall call = Call("ImageListDraw", dc);
-    call.rect = RECT{x, y, x + l->second.cell.cx, y + l->second.cell.cy};
+    call.rect = RECT{x, y, x + (width > 0 ? width : l->second.cell.cx), y + (height > 0 ? height : l->second.cell.cy)};
     call.object = list;
     call.index = index;
     call.format = style;
+    call.background = background;
     calls.push_back(call);
-    return index >= 0 && index < l->second.images;
+    return true;
 }
 
 int RecordingDrawing::ImageList_GetImageCount(HIMAGELIST list) {

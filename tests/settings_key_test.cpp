@@ -50,7 +50,13 @@ TEST_F(SettingsKeyTest, ValuesOfTheWrongTypeOrLength) {
     device.SetBinary(HKEY_LOCAL_MACHINE, kPath, u"Short", {0x34, 0x12});
     device.SetDword(HKEY_LOCAL_MACHINE, kPath, u"Number", 0x00410042);
     device.SetBinary(HKEY_LOCAL_MACHINE, kPath, u"Odd", {'A', 0, 'B'});
+    device.SetBinary(HKEY_LOCAL_MACHINE, kPath, u"Empty", {});
     SettingsKey key(HKEY_LOCAL_MACHINE, kPath.c_str());
+    // An empty value is a stored 0, not a missing one.
+    EXPECT_EQ(key.ReadDword(u"Empty", 5), 0u);
+    std::uint8_t bytes[4] = {9, 9, 9, 9};
+    EXPECT_EQ(ReadBinaryValue(key, u"Empty", bytes, 4), 0);
+    EXPECT_EQ(bytes[0], 9);
     // Too long for four bytes: replaced by the default, or left alone.
     EXPECT_EQ(key.ReadDword(u"Long", 3), 3u);
     EXPECT_EQ(device.Dword(HKEY_LOCAL_MACHINE, kPath, u"Long"), 3u);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -23,6 +24,7 @@ struct Object {
     Image picture;
     LOGFONT font;
     COLORREF colour = 0;
+    bool stock = false;
 };
 
 struct Dc {
@@ -90,6 +92,25 @@ int AlignFlags(UINT format) {
     return flags;
 }
 
+// The largest .bmp file worth reading: the largest picture the device draws
+// at 32 bits a pixel, with the longest header and palette before it.
+constexpr std::uintmax_t kLargestBmpFile =
+    14 + 124 + 256 * 4 + static_cast<std::uintmax_t>(kLargestImageSide) * kLargestImageSide * 4;
+
+// The bytes of a device file, or nothing when it is not a regular file or
+// is larger than any picture the device draws.
+std::optional<std::vector<std::uint8_t>> ReadPictureFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kLargestBmpFile) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
 }  // namespace
 
 struct GdiObjects::State {
@@ -97,6 +118,7 @@ struct GdiObjects::State {
     std::map<HDC, Dc> dcs;
     std::map<HIMAGELIST, List> lists;
     std::map<HWND, Image*> paintTargets;
+    std::map<int, HGDIOBJ> stock;
     HGDIOBJ nextObject = 0x1000;
     HDC nextDc = 0x2000;
     HIMAGELIST nextList = 0x3000;
@@ -156,7 +178,9 @@ const Image* GdiObjects::Picture(HGDIOBJ object) const {
 
 bool GdiObjects::IsIcon(HGDIOBJ object) const { return state_->Find(object, Kind::Icon) != nullptr; }
 
-std::size_t GdiObjects::LiveCount() const { return state_->objects.size(); }
+std::size_t GdiObjects::LiveCount() const {
+    return state_->objects.size() - state_->stock.size();
+}
 
 HBITMAP GdiObjects::LoadBitmapW(HINSTANCE module, WORD id) {
     const ResourceImage* image = resources_.Image(module);
@@ -167,10 +191,9 @@ HBITMAP GdiObjects::LoadBitmapW(HINSTANCE module, WORD id) {
 
 HBITMAP GdiObjects::SHLoadDIBitmap(const WideText& devicePath) {
     auto path = findFile_ ? findFile_(devicePath) : std::nullopt;
-    if (!path) return 0;
-    std::ifstream in(*path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto picture = DecodeBmpFile(bytes);
+    auto bytes = path ? ReadPictureFile(*path) : std::nullopt;
+    if (!bytes) return 0;
+    auto picture = DecodeBmpFile(*bytes);
     return picture ? state_->Add(Object{Kind::Bitmap, std::move(*picture), {}, 0}) : 0;
 }
 
@@ -183,6 +206,7 @@ HICON GdiObjects::LoadIconImage(HINSTANCE module, WORD id, int width, int height
 bool GdiObjects::DeleteObject(HGDIOBJ object) {
     auto found = state_->objects.find(object);
     if (found == state_->objects.end() || found->second.kind == Kind::Icon) return false;
+    if (found->second.stock) return true;
     state_->objects.erase(found);
     return true;
 }
@@ -260,6 +284,31 @@ HBRUSH GdiObjects::CreateSolidBrush(COLORREF colour) {
     return state_->Add(std::move(object));
 }
 
+HGDIOBJ GdiObjects::GetStockObject(int which) {
+    auto made = state_->stock.find(which);
+    if (made != state_->stock.end()) return made->second;
+    static constexpr COLORREF kBrushes[] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128),
+                                            RGB(64, 64, 64), RGB(0, 0, 0)};
+    Object object;
+    object.stock = true;
+    if (which >= WHITE_BRUSH && which <= BLACK_BRUSH) {
+        object.kind = Kind::Brush;
+        object.colour = kBrushes[which];
+    } else if (which == SYSTEM_FONT) {
+        object.kind = Kind::Font;
+        object.font = SystemFont();
+    } else if (which == NULL_BRUSH) {
+        // A brush that paints nothing: no colour to fill with.
+        object.kind = Kind::Brush;
+        object.colour = CLR_NONE;
+    } else {
+        return 0;
+    }
+    HGDIOBJ handle = state_->Add(std::move(object));
+    state_->stock[which] = handle;
+    return handle;
+}
+
 COLORREF GdiObjects::SetTextColor(HDC dc, COLORREF colour) {
     Dc* d = state_->FindDc(dc);
     if (!d) return 0;
@@ -314,10 +363,23 @@ bool GdiObjects::GetTextExtentPoint32W(HDC dc, const WideText& text, SIZE* size)
     return true;
 }
 
+bool GdiObjects::GetTextExtentExPointW(HDC dc, const WideText& text, int maxExtent, int* fit, SIZE* size) {
+    if (!GetTextExtentPoint32W(dc, text, size)) return false;
+    if (fit) {
+        QFontMetrics metrics(state_->FontOf(*state_->FindDc(dc)));
+        QString shown = QString::fromStdU16String(text);
+        int count = 0;
+        while (count < shown.size() && metrics.horizontalAdvance(shown.left(count + 1)) <= maxExtent) ++count;
+        *fit = count;
+    }
+    return true;
+}
+
 bool GdiObjects::FillRect(HDC dc, const RECT& rect, HBRUSH brush) {
     Dc* d = state_->FindDc(dc);
     Object* b = state_->Find(brush, Kind::Brush);
     if (!d || !b) return false;
+    if (b->colour == CLR_NONE) return true;
     QImage target = Wrap(*state_->Surface(*d));
     QPainter painter(&target);
     painter.fillRect(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), Colour(b->colour));
@@ -346,13 +408,21 @@ bool GdiObjects::DrawEdge(HDC dc, RECT* rect, UINT edge, UINT) {
     return true;
 }
 
-bool GdiObjects::DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height) {
+// DI_IMAGE without DI_MASK draws the icon's pixels as a square, its
+// transparent ones in black, as the platform does.
+bool GdiObjects::DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT flags) {
     Dc* d = state_->FindDc(dc);
     Object* i = state_->Find(icon, Kind::Icon);
-    if (!d || !i) return false;
+    if (!d || !i || !(flags & DI_IMAGE)) return false;
     QImage target = Wrap(*state_->Surface(*d));
     QPainter painter(&target);
     QImage picture = Copy(i->picture);
+    if (!(flags & DI_MASK)) {
+        QImage opaque(picture.size(), QImage::Format_ARGB32);
+        opaque.fill(Qt::black);
+        QPainter(&opaque).drawImage(0, 0, picture);
+        picture = opaque;
+    }
     int w = width > 0 ? width : picture.width(), h = height > 0 ? height : picture.height();
     painter.drawImage(QRect(x, y, w, h), picture);
     return true;
@@ -400,15 +470,25 @@ int GdiObjects::ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF ma
     return first;
 }
 
-bool GdiObjects::ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT) {
+bool GdiObjects::ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style) {
+    return ImageList_DrawEx(list, index, dc, x, y, 0, 0, CLR_DEFAULT, CLR_DEFAULT, style);
+}
+
+bool GdiObjects::ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int width, int height,
+                                  COLORREF background, COLORREF, UINT style) {
     auto found = state_->lists.find(list);
     Dc* d = state_->FindDc(dc);
     if (found == state_->lists.end() || !d || index < 0 || index >= static_cast<int>(found->second.images.size())) {
         return false;
     }
+    const List& l = found->second;
+    QRect part(0, 0, width > 0 ? std::min(width, l.width) : l.width, height > 0 ? std::min(height, l.height) : l.height);
     QImage target = Wrap(*state_->Surface(*d));
     QPainter painter(&target);
-    painter.drawImage(QPoint(x, y), Copy(found->second.images[index]));
+    // The masked pixels were made transparent when the image was added.
+    bool fill = !(style & ILD_TRANSPARENT) && background != CLR_NONE && background != CLR_DEFAULT;
+    if (fill) painter.fillRect(part.translated(x, y), Colour(background));
+    painter.drawImage(QPoint(x, y), Copy(l.images[index]), part);
     return true;
 }
 

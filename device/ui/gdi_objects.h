@@ -4,6 +4,12 @@
 // window's paint context draws into the picture being taken of it, or into
 // a scratch picture when nobody looks (a headless run).
 //
+// Skin files (SHLoadDIBitmap) are read only up to the size of the largest
+// picture the device draws, and decoded only when they hold every pixel
+// their header claims.
+//
+// Stock objects live as long as this object; deleting one does nothing.
+//
 // Fonts: the cell height of a description maps to Qt's pixel size by
 // Tahoma's proportions (13 to 11); faces fall back to what the host has, so
 // pictures may differ between hosts while the recorded calls do not.
@@ -35,6 +41,7 @@ public:
     // The picture of a live bitmap or icon; null otherwise.
     const Image* Picture(platform::HGDIOBJ object) const;
     bool IsIcon(platform::HGDIOBJ object) const;
+    // Objects created and not yet released; stock objects do not count.
     std::size_t LiveCount() const;
 
     platform::HBITMAP LoadBitmapW(platform::HINSTANCE module, platform::WORD id) override;
@@ -51,19 +58,26 @@ public:
     platform::LOGFONT SystemFont() override;
     platform::HFONT CreateFontIndirectW(const platform::LOGFONT& font) override;
     platform::HBRUSH CreateSolidBrush(platform::COLORREF colour) override;
+    platform::HGDIOBJ GetStockObject(int object) override;
     platform::COLORREF SetTextColor(platform::HDC dc, platform::COLORREF colour) override;
     int SetBkMode(platform::HDC dc, int mode) override;
     int DrawTextW(platform::HDC dc, const platform::WideText& text, platform::RECT* rect, platform::UINT format) override;
     bool GetTextExtentPoint32W(platform::HDC dc, const platform::WideText& text, platform::SIZE* size) override;
+    bool GetTextExtentExPointW(platform::HDC dc, const platform::WideText& text, int maxExtent, int* fit,
+                               platform::SIZE* size) override;
     bool FillRect(platform::HDC dc, const platform::RECT& rect, platform::HBRUSH brush) override;
     bool DrawEdge(platform::HDC dc, platform::RECT* rect, platform::UINT edge, platform::UINT flags) override;
-    bool DrawIconEx(platform::HDC dc, int x, int y, platform::HICON icon, int width, int height) override;
+    bool DrawIconEx(platform::HDC dc, int x, int y, platform::HICON icon, int width, int height,
+                    platform::UINT flags) override;
     bool BitBlt(platform::HDC dc, int x, int y, int width, int height, platform::HDC source, int sourceX, int sourceY,
                 platform::DWORD operation) override;
     platform::HIMAGELIST ImageList_Create(int width, int height, platform::UINT flags, int initial, int grow) override;
     int ImageList_AddMasked(platform::HIMAGELIST list, platform::HBITMAP bitmap, platform::COLORREF mask) override;
     bool ImageList_Draw(platform::HIMAGELIST list, int index, platform::HDC dc, int x, int y,
                         platform::UINT style) override;
+    bool ImageList_DrawEx(platform::HIMAGELIST list, int index, platform::HDC dc, int x, int y, int width, int height,
+                          platform::COLORREF background, platform::COLORREF foreground,
+                          platform::UINT style) override;
     int ImageList_GetImageCount(platform::HIMAGELIST list) override;
     bool ImageList_Destroy(platform::HIMAGELIST list) override;
 
