@@ -23,31 +23,14 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/messages.h"
 #include "platform/resources.h"
 #include "platform/types.h"
 
 namespace platform {
 
-using INT_PTR = std::intptr_t;
-using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
-
 // A dialog procedure: true when it handled the message.
 using DLGPROC = std::function<INT_PTR(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)>;
-
-constexpr UINT WM_DESTROY = 0x0002;
-constexpr UINT WM_SIZE = 0x0005;
-constexpr UINT WM_ACTIVATE = 0x0006;
-constexpr UINT WM_PAINT = 0x000F;
-constexpr UINT WM_CLOSE = 0x0010;
-constexpr UINT WM_SETTINGCHANGE = 0x001A;
-constexpr UINT WM_INITDIALOG = 0x0110;
-constexpr UINT WM_COMMAND = 0x0111;
-
-// WM_ACTIVATE's wParam; WM_SETTINGCHANGE's wParam when the screen turned.
-constexpr WPARAM WA_INACTIVE = 0;
-constexpr WPARAM WA_ACTIVE = 1;
-constexpr WPARAM SETTINGCHANGE_RESET = 0x3002;
 
 // Notification codes carried in the high word of WM_COMMAND's wParam.
 constexpr WORD BN_CLICKED = 0;
@@ -57,12 +40,8 @@ constexpr WORD CBN_SELENDOK = 9;
 constexpr WORD LBN_SELCHANGE = 1;
 constexpr WORD EN_CHANGE = 0x0300;
 
-constexpr WPARAM MakeWParam(WORD low, WORD high) { return static_cast<WPARAM>(low) | static_cast<WPARAM>(high) << 16; }
-constexpr LPARAM MakeLParam(WORD low, WORD high) { return static_cast<LPARAM>(low) | static_cast<LPARAM>(high) << 16; }
-constexpr WORD LowWord(std::uintptr_t value) { return static_cast<WORD>(value & 0xFFFF); }
-constexpr WORD HighWord(std::uintptr_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
-
 constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
 
 constexpr UINT BST_UNCHECKED = 0;

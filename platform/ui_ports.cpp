@@ -113,11 +113,38 @@ public:
     bool SHHandleWMSettingChange(HWND, WPARAM, LPARAM) override { return false; }
 };
 
+// No windows: nothing is created, no message ever comes, and a message
+// loop ends at once (GetMessageW answers WM_QUIT).
 class NullWindows final : public WindowsPort {
 public:
+    ATOM RegisterClassW(const WNDCLASS&) override { return 0; }
+    bool UnregisterClassW(const WideText&, HINSTANCE) override { return false; }
+    HWND CreateWindowExW(DWORD, const WideText&, const WideText&, DWORD, int, int, int, int, HWND, HINSTANCE,
+                         LPARAM) override {
+        return kNoWindow;
+    }
+    bool DestroyWindow(HWND) override { return false; }
+    bool IsWindow(HWND) override { return false; }
+    HWND GetParent(HWND) override { return kNoWindow; }
+    HWND GetDesktopWindow() override { return kNoWindow; }
+    LRESULT DefWindowProcW(HWND, UINT, WPARAM, LPARAM) override { return 0; }
+    LRESULT SendMessageW(HWND, UINT, WPARAM, LPARAM) override { return 0; }
+    bool PostMessageW(HWND, UINT, WPARAM, LPARAM) override { return false; }
+    int GetMessageW(MSG* message, HWND, UINT, UINT) override {
+        if (!message) return -1;
+        *message = MSG{kNoWindow, WM_QUIT, 0, 0, 0};
+        return 0;
+    }
+    bool PeekMessageW(MSG*, HWND, UINT, UINT) override { return false; }
+    LRESULT DispatchMessageW(const MSG&) override { return 0; }
+    void PostQuitMessage(int) override {}
+    UINT_PTR SetTimer(HWND, UINT_PTR, UINT) override { return 0; }
+    bool KillTimer(HWND, UINT_PTR) override { return false; }
+    bool InvalidateRect(HWND, const RECT*, bool) override { return false; }
+    bool ValidateRect(HWND, const RECT*) override { return false; }
+    bool UpdateWindow(HWND) override { return false; }
     HWND FindWindowW(const WideText&, const WideText&) override { return kNoWindow; }
     bool SetForegroundWindow(HWND) override { return false; }
-    bool PostMessageW(HWND, UINT, WPARAM, LPARAM) override { return false; }
 };
 
 PortSlot<DialogPort, NullDialogs> dialogSlot;

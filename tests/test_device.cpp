@@ -78,6 +78,11 @@ bool TestDevice::PlaceUiFixture() {
     return WriteProgramStub(*device_, u"\\Windows\\TriluneUiFixture.exe", std::string(TRILUNE_BIN_DIR) + "/TriluneUiFixture");
 }
 
+bool TestDevice::PlaceTimerFixture() {
+    return WriteProgramStub(*device_, u"\\Windows\\TriluneTimerFixture.exe",
+                            std::string(TRILUNE_BIN_DIR) + "/TriluneTimerFixture");
+}
+
 int TestDevice::Run(const std::string& program, const std::string& commandLine) {
     auto found = FindProgram(*device_, FromUtf8(program), u"");
     if (!found) return -1;

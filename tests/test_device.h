@@ -31,6 +31,8 @@ public:
     void WriteDefaultStore();
     // Places the UI tests' dialog program as \Windows\TriluneUiFixture.exe.
     bool PlaceUiFixture();
+    // Places the timer tests' windowed program as \Windows\TriluneTimerFixture.exe.
+    bool PlaceTimerFixture();
 
     // Runs a device program as the platform would and waits for it.
     int Run(const std::string& program, const std::string& commandLine);

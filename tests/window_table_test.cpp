@@ -33,7 +33,8 @@ TEST(WindowTable, AnotherProgramFindsFrontsAndClosesADialog) {
     EXPECT_EQ(Windows().FindWindowW(u"", u"TriluneOptions"), kNoWindow);
 
     EXPECT_TRUE(Windows().SetForegroundWindow(window | 1));
-    EXPECT_FALSE(Windows().PostMessageW(window, WM_COMMAND, 1, 0));
+    // Any message crosses; one the dialog does not know changes nothing.
+    EXPECT_TRUE(Windows().PostMessageW(window, WM_USER + 5, 1, 0));
     EXPECT_TRUE(Windows().PostMessageW(window, WM_CLOSE, 0, 0));
     ASSERT_TRUE(SettlePrograms(device.Raw(), 15000));
     // Closed by the request, long before its wait was over.
@@ -47,6 +48,8 @@ TEST(WindowTable, AnotherProgramFindsFrontsAndClosesADialog) {
     EXPECT_EQ(fronts[0].Text("title"), "TriluneFixture");
     EXPECT_EQ(fronts[0].Flag("owned"), true);
     auto posts = device.Journal("window.post");
-    ASSERT_EQ(posts.size(), 1u);
-    EXPECT_EQ(posts[0].Number("message"), 16);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0].Number("message"), 0x405);
+    EXPECT_EQ(posts[0].Number("wparam"), 1);
+    EXPECT_EQ(posts[1].Number("message"), 16);
 }

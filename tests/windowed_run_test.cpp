@@ -360,7 +360,7 @@ TEST_F(WindowedRun, AProgramsDialogStaysOpenForAPersonUntilItIsClosed) {
     // Still open a while later: nobody has clicked.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(table.Find("TriluneFixture", "").has_value());
-    EXPECT_TRUE(table.Post(window->handle, WM_CLOSE));
+    EXPECT_TRUE(table.Post(window->handle, WM_CLOSE, 0, 0));
     run.join();
     EXPECT_EQ(exitCode, 1);  // cancelled by the close
     EXPECT_EQ(device.Journal("ui.dialog").size(), 1u);

@@ -60,7 +60,13 @@ int Main(int argc, char** argv) {
         return 0;
     }
     for (const CliCommand& command : Commands()) {
-        if (name == command.name) return command.run(folder, args);
+        if (name != command.name) continue;
+        // "COMMAND --help": that command's part of the help.
+        if (args.size() == 1 && args[0] == "--help") {
+            std::fputs(command.help, stdout);
+            return 0;
+        }
+        return command.run(folder, args);
     }
     Usage("unknown command: " + name);
 }

@@ -110,6 +110,23 @@ std::vector<PendingRun> PendingRuns(Device& device) {
     return runs;
 }
 
+std::optional<PendingRun> NextDueRun(Device& device, FILETIME until) {
+    if (!EnsureTable(device)) return std::nullopt;
+    Statement query(device.Db(),
+                    "SELECT handle, due, time, application, arguments FROM notifications WHERE due <= ? "
+                    "ORDER BY due, handle LIMIT 1");
+    query.Bind(1, static_cast<std::int64_t>(until));
+    if (!query.Step()) return std::nullopt;
+    return RowToRun(query);
+}
+
+bool FirePendingRun(Device& device, const PendingRun& run) {
+    Statement remove(device.Db(), "DELETE FROM notifications WHERE handle = ?");
+    if (!remove.Bind(1, run.handle).Run() || sqlite3_changes(device.Db()) != 1) return false;
+    Fire(device, run);
+    return true;
+}
+
 FiringResult FireDueRuns(Device& device, FILETIME until, bool moveClock, int maxRuns) {
     FiringResult result;
     if (!EnsureTable(device)) return result;

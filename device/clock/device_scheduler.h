@@ -37,6 +37,12 @@ struct FiringResult {
     bool limitReached = false;
 };
 
+// The earliest pending run due at or before `until`, left pending.
+std::optional<PendingRun> NextDueRun(Device& device, platform::FILETIME until);
+// Removes the run and fires it as a real start of its program, waited for;
+// false when it was no longer pending.
+bool FirePendingRun(Device& device, const PendingRun& run);
+
 // Fires every pending run due at or before `until`, in time order, each as
 // a real start of its program that ends before the next run is looked at;
 // runs that these register are fired too when they fall due in time. With

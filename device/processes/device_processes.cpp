@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -141,26 +143,40 @@ bool StartProgram(Device& device, const ProgramStart& program, std::u16string_vi
     return true;
 }
 
-bool SettlePrograms(Device& device, int timeoutMs) {
+bool ProcessAlive(long long pid) {
+    if (pid == getpid()) return true;
+    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+RunningPrograms ProgramsRunning(Device& device) {
+    RunningPrograms running;
+    RunningPrograms ended;
+    {
+        Statement query(device.Db(), "SELECT pid, start_ticks FROM processes");
+        while (query.Step()) {
+            long long pid = query.Int(0), ticks = query.Int(1);
+            if (ProcessStartTicks(static_cast<pid_t>(pid)) == ticks && ticks >= 0) {
+                running.emplace_back(pid, ticks);
+            } else {
+                ended.emplace_back(pid, ticks);
+            }
+        }
+    }
+    for (auto [pid, ticks] : ended) {
+        Statement remove(device.Db(), "DELETE FROM processes WHERE pid = ? AND start_ticks = ?");
+        remove.Bind(1, pid).Bind(2, ticks).Run();
+    }
+    return running;
+}
+
+bool SettlePrograms(Device& device, int timeoutMs) { return SettleProgramsStartedSince(device, {}, timeoutMs); }
+
+bool SettleProgramsStartedSince(Device& device, const RunningPrograms& before, int timeoutMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         bool running = false;
-        {
-            Statement query(device.Db(), "SELECT pid, start_ticks FROM processes");
-            std::vector<std::pair<long long, long long>> ended;
-            while (query.Step()) {
-                long long pid = query.Int(0), ticks = query.Int(1);
-                if (ProcessStartTicks(static_cast<pid_t>(pid)) == ticks && ticks >= 0) {
-                    running = true;
-                } else {
-                    ended.emplace_back(pid, ticks);
-                }
-            }
-            query.Reset();
-            for (auto [pid, ticks] : ended) {
-                Statement remove(device.Db(), "DELETE FROM processes WHERE pid = ? AND start_ticks = ?");
-                remove.Bind(1, pid).Bind(2, ticks).Run();
-            }
+        for (const auto& program : ProgramsRunning(device)) {
+            running = running || std::find(before.begin(), before.end(), program) == before.end();
         }
         if (!running) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;

@@ -7,6 +7,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class Device;
 
@@ -24,6 +26,16 @@ std::optional<ProgramStart> FindProgram(const Device& device, std::u16string_vie
 bool StartProgram(Device& device, const ProgramStart& program, std::u16string_view commandLine, bool wait,
                   int* exitCode);
 
+// Whether the process `pid` (a program of the device, or this one) lives:
+// what the device's tables of windows and timers check their rows by.
+bool ProcessAlive(long long pid);
+
+// The programs started on the device that still run (pid, start ticks).
+using RunningPrograms = std::vector<std::pair<long long, long long>>;
+RunningPrograms ProgramsRunning(Device& device);
+
 // Waits until every program started on the device has ended, or the time
 // runs out; true when none is left.
 bool SettlePrograms(Device& device, int timeoutMs);
+// ... every program but those of `before` (started earlier).
+bool SettleProgramsStartedSince(Device& device, const RunningPrograms& before, int timeoutMs);

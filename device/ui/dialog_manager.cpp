@@ -80,13 +80,11 @@ DialogManager::~DialogManager() = default;
 
 Control* DialogManager::Get(HWND window) {
     auto found = windows_.find(window);
-    return found == windows_.end() ? nullptr : &found->second;
+    if (found != windows_.end()) return &found->second;
+    return plainWindows_ ? plainWindows_(window) : nullptr;
 }
 
-const Control* DialogManager::Find(HWND window) const {
-    auto found = windows_.find(window);
-    return found == windows_.end() ? nullptr : &found->second;
-}
+const Control* DialogManager::Find(HWND window) const { return const_cast<DialogManager*>(this)->Get(window); }
 
 Control* DialogManager::GetKind(HWND window, ControlKind kind) {
     Control* c = Get(window);
@@ -211,6 +209,8 @@ INT_PTR DialogManager::DialogBoxIndirectParamW(HINSTANCE module, const ResourceB
     INT_PTR result = dialogs_[dialog].result;
     DestroyDialog(dialog);
     if (below && !HasEnded(below)) SendDialogMessage(below, WM_ACTIVATE, WA_ACTIVE, 0);
+    // Ended while this one ran, when another listener (this one's loop) was told.
+    if (below && HasEnded(below) && endListener_) endListener_(below);
     return result;
 }
 
@@ -237,6 +237,7 @@ bool DialogManager::EndDialog(HWND dialog, INT_PTR result) {
     if (found == dialogs_.end()) return false;
     found->second.ended = true;
     found->second.result = result;
+    if (endListener_) endListener_(dialog);
     return true;
 }
 
@@ -371,7 +372,8 @@ bool DialogManager::SetWindowTextW(HWND window, const WideText& text) {
     Control* c = Get(window);
     if (!c) return false;
     c->text = text;
-    if (c->kind == ControlKind::Dialog && observer_.retitled) observer_.retitled(window, text);
+    // A dialog or a window of its own (no dialog holds it) is top-level.
+    if ((c->kind == ControlKind::Dialog || !c->dialog) && observer_.retitled) observer_.retitled(window, text);
     return true;
 }
 

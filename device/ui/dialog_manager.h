@@ -100,6 +100,18 @@ public:
     };
     void SetTopLevelObserver(TopLevelObserver observer) { observer_ = std::move(observer); }
 
+    // The records of the windows that are not dialogs (the window
+    // machinery's): the window calls below act on them too.
+    void SetPlainWindows(std::function<Control*(platform::HWND window)> lookup) { plainWindows_ = std::move(lookup); }
+
+    // Told when a dialog is ended (EndDialog), by whatever ended it; returns
+    // the listener it replaces, for a nested run loop to put back.
+    using EndListener = std::function<void(platform::HWND dialog)>;
+    EndListener SetEndListener(EndListener listener) {
+        std::swap(endListener_, listener);
+        return listener;
+    }
+
     // The dialog on top; 0 when none is open.
     platform::HWND TopDialog() const { return stack_.empty() ? 0 : stack_.back(); }
     bool HasEnded(platform::HWND dialog) const;
@@ -216,6 +228,8 @@ private:
     platform::ScreenPort& screen_;
     RunLoop runLoop_;
     TopLevelObserver observer_;
+    std::function<Control*(platform::HWND)> plainWindows_;
+    EndListener endListener_;
     std::map<platform::HWND, Control> windows_;
     std::map<platform::HWND, Dialog> dialogs_;
     std::vector<platform::HWND> stack_;

@@ -6,17 +6,19 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "common/wstring.h"
 #include "device/core/device.h"
 #include "device/ui/dialog_picture_qt.h"
 #include "device/ui/qt_application.h"
 #include "device/ui/ui_actions.h"
-#include "device/ui/window_table.h"
+#include "device/ui/ui_ports.h"
 #include "platform/dialog_styles.h"
 #include "platform/message_box.h"
 
@@ -211,19 +213,38 @@ DialogManager::RunLoop MakeWindowedLoop(Device& device) {
     return [&device](DialogManager& manager, HWND dialog) {
         EnsureQtApplication();
         JournalDialogShown(device, manager, dialog);
-        WindowTable table(device);
         DialogWindow window(device, manager, dialog);
         window.show();
         QEventLoop loop;
-        // Posted messages arrive and the dialog may end between clicks.
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&]() {
-            bool delivered = DeliverPosted(table, manager) > 0;
-            if (manager.HasEnded(dialog)) loop.quit();
-            else if (delivered) window.Refresh();
+        // The program's messages (posted, from other programs too, timer
+        // ticks) are handed out between clicks, when the program's wake-up
+        // fires or its next real-time tick is due; the dialog may end by them.
+        UiPorts* ports = CurrentUiPorts();
+        QTimer nextTick;
+        nextTick.setSingleShot(true);
+        auto pump = [&]() {
+            bool delivered = PumpMessages(manager, dialog) != 0;
+            if (manager.HasEnded(dialog)) {
+                loop.quit();
+                return;
+            }
+            if (delivered) window.Refresh();
+            int ms = ports && ports->windows ? ports->windows->NextTickMs() : -1;
+            if (ms >= 0) nextTick.start(ms);
+        };
+        QObject::connect(&nextTick, &QTimer::timeout, pump);
+        std::unique_ptr<QSocketNotifier> wake;
+        if (ports && ports->windows && ports->windows->WakeFd() >= 0) {
+            wake = std::make_unique<QSocketNotifier>(ports->windows->WakeFd(), QSocketNotifier::Read);
+            QObject::connect(wake.get(), &QSocketNotifier::activated, pump);
+        }
+        QTimer::singleShot(0, pump);
+        // However the dialog ends (a click, a message, a call), its loop ends.
+        auto outer = manager.SetEndListener([&](HWND ended) {
+            if (ended == dialog) loop.quit();
         });
-        poll.start(20);
         if (!manager.HasEnded(dialog)) loop.exec();
+        manager.SetEndListener(std::move(outer));
         window.hide();
     };
 }

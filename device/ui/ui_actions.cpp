@@ -11,7 +11,6 @@
 #include "device/core/sqlite_db.h"
 #include "device/ui/dialog_picture.h"
 #include "device/ui/ui_ports.h"
-#include "device/ui/window_table.h"
 #include "platform/dialog_styles.h"
 #include "platform/message_box.h"
 
@@ -155,14 +154,12 @@ UiAction TakeUiAction(Device& device) {
 }
 
 // Messages other programs posted to this program's dialogs (WM_CLOSE).
-int DeliverPosted(WindowTable& table, DialogManager& manager) {
-    int delivered = 0;
-    for (const auto& [window, message] : table.TakePosted()) {
-        if (message != WM_CLOSE || !manager.TemplateOf(window)) continue;
-        manager.Close(window);
-        ++delivered;
-    }
-    return delivered;
+int PumpMessages(DialogManager& manager, HWND dialog) {
+    UiPorts* ports = CurrentUiPorts();
+    if (!ports || !ports->windows) return 0;
+    int dispatched = ports->windows->DispatchWaiting();
+    if (dispatched < 0) manager.Close(dialog);
+    return dispatched;
 }
 
 std::vector<UiAction> QueuedUiActions(Device& device) {
@@ -241,11 +238,17 @@ std::string PerformUiAction(Device& device, DialogManager& manager, HWND dialog,
     if (verb == "wait") {
         int ms = 0;
         ParseInt(action[1], &ms);
-        WindowTable table(device);
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!manager.HasEnded(dialog) && std::chrono::steady_clock::now() < until) {
-            DeliverPosted(table, manager);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        UiPorts* ports = CurrentUiPorts();
+        for (;;) {
+            PumpMessages(manager, dialog);
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (manager.HasEnded(dialog) || left.count() <= 0) break;
+            if (ports && ports->windows) {
+                ports->windows->WaitForMessages(static_cast<int>(left.count()));
+            } else {
+                std::this_thread::sleep_for(left);
+            }
         }
         return "";
     }
@@ -284,10 +287,9 @@ void JournalDialogShown(Device& device, DialogManager& manager, HWND dialog) {
 
 DialogManager::RunLoop MakeQueuedActionLoop(Device& device) {
     return [&device](DialogManager& manager, HWND dialog) {
-        WindowTable table(device);
         JournalDialogShown(device, manager, dialog);
         while (!manager.HasEnded(dialog)) {
-            DeliverPosted(table, manager);
+            PumpMessages(manager, dialog);
             if (manager.HasEnded(dialog)) return;
             UiAction action = TakeUiAction(device);
             if (action.empty()) {

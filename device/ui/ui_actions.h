@@ -2,7 +2,8 @@
 // headless program, queued by trilune-device ui and taken, in order, by
 // the dialog on top of whichever program runs next. When the queue is
 // empty the dialog on top is closed, so every headless run ends. Before
-// each action, WM_CLOSE posted by other programs is delivered.
+// each action the program's waiting messages are handed out (posted ones,
+// from other programs too, timer ticks, paints).
 //
 // Actions (words; control numbers are decimal):
 //   click ID                  a tap on a button (automatic check boxes and
@@ -22,7 +23,7 @@
 //   dump FILE.json            the controls of the dialog on top as JSON
 //   close                     close the dialog on top (WM_CLOSE)
 //   wait MS                   keep the dialog open that long (or until it ends),
-//                             taking the messages other programs post to it
+//                             handing out the program's messages meanwhile
 #pragma once
 
 #include <string>
@@ -31,7 +32,6 @@
 #include "device/ui/dialog_manager.h"
 
 class Device;
-class WindowTable;
 
 using UiAction = std::vector<std::string>;
 
@@ -55,8 +55,9 @@ std::string PerformUiAction(Device& device, DialogManager& manager, platform::HW
 void PerformAndJournal(Device& device, DialogManager& manager, platform::HWND dialog, const UiAction& action);
 // "ui.dialog" with the dialog's title, as a run loop takes a dialog on.
 void JournalDialogShown(Device& device, DialogManager& manager, platform::HWND dialog);
-// Delivers the messages other programs posted to this program's dialogs
-// (WM_CLOSE); returns how many.
-int DeliverPosted(WindowTable& table, DialogManager& manager);
+// Hands out the program's waiting messages while `dialog` is open, without
+// waiting; returns how many. WM_QUIT closes the dialog, as the platform's
+// modal loop ends on it, and stays for the program's own loop.
+int PumpMessages(DialogManager& manager, platform::HWND dialog);
 
 DialogManager::RunLoop MakeQueuedActionLoop(Device& device);

@@ -42,7 +42,7 @@ std::shared_ptr<UiPorts> InstallUiPorts(Device& device, SimulatedResources& reso
     ports->dialogs->SetRunLoop(windowed ? MakeWindowedLoop(device) : MakeQueuedActionLoop(device));
     ports->shell = MakeSimulatedShell(*ports->dialogs);
     platform::InstallShell(ports->shell.get());
-    ports->windows = MakeSimulatedWindows(device, *ports->dialogs);
+    ports->windows = std::make_unique<WindowManager>(device, *ports->dialogs, *ports->screen);
     platform::InstallWindows(ports->windows.get());
     platform::InstallScreen(ports->screen.get());
     platform::InstallDrawing(ports->objects.get());

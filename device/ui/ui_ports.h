@@ -1,5 +1,5 @@
 // The user-interface ports of a process on the device: screen, drawing
-// objects, the dialog manager, the shell and the top-level windows. Only programs that link the UI library
+// objects, the dialog manager, the shell and the windows with the message queue. Only programs that link the UI library
 // get them (DevicePorts installs them when it finds the library
 // registered); the others keep the null ports and pull in no UI code.
 #pragma once
@@ -8,6 +8,7 @@
 
 #include "device/ui/dialog_manager.h"
 #include "device/ui/gdi_objects.h"
+#include "device/ui/window_manager.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
 #include "platform/windows.h"
@@ -17,14 +18,13 @@ class Device;
 std::unique_ptr<platform::ScreenPort> MakeSimulatedScreen(Device& device);
 bool ReadScreenSize(const Device& device, int* width, int* height);
 std::unique_ptr<platform::ShellPort> MakeSimulatedShell(DialogManager& dialogs);
-std::unique_ptr<platform::WindowsPort> MakeSimulatedWindows(Device& device, DialogManager& dialogs);
 
 struct UiPorts {
     std::unique_ptr<platform::ScreenPort> screen;
     std::unique_ptr<GdiObjects> objects;
     std::unique_ptr<DialogManager> dialogs;
     std::unique_ptr<platform::ShellPort> shell;
-    std::unique_ptr<platform::WindowsPort> windows;
+    std::unique_ptr<WindowManager> windows;
 };
 
 // Makes and installs the UI ports over the process's resources; a headless

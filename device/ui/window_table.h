@@ -10,17 +10,27 @@
 #include <string>
 #include <vector>
 
+#include "platform/messages.h"
 #include "platform/types.h"
 
 class Device;
 
 constexpr platform::HWND kGlobalWindowBase = 0x40000000;
+// The class of the shell's desktop window (GetDesktopWindow finds it).
+constexpr char kDesktopWindowClass[] = "Desktop";
 
 struct WindowRow {
     platform::HWND handle = 0;
     long long pid = 0;
-    platform::HWND local = 0;  // the handle inside its own program
+    platform::HWND local = 0;  // the handle inside its own program; 0: the same as `handle`
     std::string title, className;
+};
+
+struct PostedMessage {
+    platform::HWND window = 0;  // the handle inside this program
+    platform::UINT message = 0;
+    platform::WPARAM wParam = 0;
+    platform::LPARAM lParam = 0;
 };
 
 class WindowTable {
@@ -33,15 +43,17 @@ public:
 
     // The most recently added live window with that title (and class, unless empty).
     std::optional<WindowRow> Find(const std::string& title, const std::string& className);
+    // ... of that class, whatever its title.
+    std::optional<WindowRow> FindClass(const std::string& className);
     std::optional<WindowRow> Get(platform::HWND handle);
     bool BringToFront(platform::HWND handle);
-    // Queues WM_CLOSE (or another message) for the window's program.
-    bool Post(platform::HWND handle, platform::UINT message);
-    // The messages queued for this program's windows, removed from the queue:
-    // local handle and message.
-    std::vector<std::pair<platform::HWND, platform::UINT>> TakePosted();
+    // Queues a message for the window's program and wakes it.
+    bool Post(platform::HWND handle, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam);
+    // The messages queued for this program's windows, removed from the queue,
+    // in the order they were posted.
+    std::vector<PostedMessage> TakePosted();
 
 private:
-    bool Alive(long long pid) const;
+    std::optional<WindowRow> FirstLive(const char* sql, const std::string& title, const std::string& className);
     Device& device_;
 };
