@@ -142,6 +142,8 @@ TEST(CalendarModel, RulesOfDaysThatNeverComeServeTheirStart) {
          "2026-01-02 10:00:00 - 2026-01-02 10:00:00"},
         {"the 6th of a month's Mondays", "UTC", rule("20260102T100000", "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6"), 0, now,
          "2026-01-02 10:00:00 - 2026-01-02 10:00:00"},
+        {"the 2nd of its one day a year", "UTC", rule("20260102T100000", "FREQ=YEARLY;BYSETPOS=2"), 0, now,
+         "2026-01-02 10:00:00 - 2026-01-02 10:00:00"},
         // Rare days that do come.
         {"the 29th of February every 4th year from 2024", "UTC",
          rule("20240229T100000", "FREQ=YEARLY;INTERVAL=4"), 0, now, "2028-02-29 10:00:00 - 2028-02-29 10:00:00"},
@@ -150,6 +152,9 @@ TEST(CalendarModel, RulesOfDaysThatNeverComeServeTheirStart) {
          "2027-02-10 10:00:00 - 2027-02-10 10:00:00"},
         {"the 5th Monday of a month", "UTC", rule("20260102T100000", "FREQ=MONTHLY;BYDAY=5MO"), 0, now,
          "2027-03-29 10:00:00 - 2027-03-29 10:00:00"},
+        {"the 2nd of the start's day in January and March", "UTC",
+         rule("20260102T100000", "FREQ=YEARLY;BYMONTH=1,3;BYSETPOS=2"), 0, now,
+         "2027-03-02 10:00:00 - 2027-03-02 10:00:00"},
         {"the last of a month's Mondays", "UTC", rule("20260102T100000", "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-1"), 0,
          now, "2026-12-28 10:00:00 - 2026-12-28 10:00:00"},
         {"the 31st of the months that have one", "UTC",

@@ -371,8 +371,10 @@ int DaysPerPeriodAtMost(const icalrecurrencetype& rule) {
     if (rule.by_year_day[0] != ICAL_RECURRENCE_ARRAY_MAX || rule.by_week_no[0] != ICAL_RECURRENCE_ARRAY_MAX) return 0;
     std::size_t most = inMonths ? 31 * months : 366;
     std::size_t days = ByValues(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE).size();
-    if (days > 0) most = std::min(most, days * (inMonths ? months : 12));
     std::vector<int> weekdays = ByValues(rule.by_day, ICAL_BY_DAY_SIZE);
+    // A rule that names no day falls on its start's day (of its months).
+    if (days == 0 && weekdays.empty()) most = inMonths ? months : 1;
+    if (days > 0) most = std::min(most, days * (inMonths ? months : 12));
     if (!weekdays.empty()) {
         std::size_t counted = 0;
         for (int day : weekdays) {
