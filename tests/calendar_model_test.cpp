@@ -116,6 +116,20 @@ TEST(CalendarModel, RulesStartedLongAgoServeTheOccurrenceOfTheMoment) {
     });
 }
 
+// An all-day event whose rule repeats within a day falls on the days its
+// rule reaches, in step with its start however long ago that was (every 36
+// hours: two days of three).
+TEST(CalendarModel, AllDayRuleOfHoursServesTheDayOfTheMoment) {
+    ExpectServed({
+        {"every 3 hours from an all-day start", "UTC",
+         Ics({"UID:a\nDTSTART;VALUE=DATE:20261224\nDTEND;VALUE=DATE:20261225\nRRULE:FREQ=HOURLY;INTERVAL=3\n"}), 0,
+         "2031-07-01 12:00:00", "2031-07-01 00:00:00 - 2031-07-02 00:00:00"},
+        {"every 36 hours from an all-day start", "UTC",
+         Ics({"UID:a\nDTSTART;VALUE=DATE:20261224\nDTEND;VALUE=DATE:20261225\nRRULE:FREQ=HOURLY;INTERVAL=36\n"}), 0,
+         "2031-07-03 12:00:00", "2031-07-04 00:00:00 - 2031-07-05 00:00:00"},
+    });
+}
+
 // A rule whose days exist in none of the months it visits stands for its
 // start alone (libical would search thousands of years for a day first);
 // rules whose days are rare but do come are served at them.

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <set>
 #include <sstream>
 
@@ -430,10 +431,12 @@ std::optional<icaltimetype> MovedStart(const icaltimetype& start, const icalrecu
     }
     icaltimetype moved = start;
     if (period > 0) {
-        if (start.is_date && period % 86400 != 0) return std::nullopt;
         auto from = WrittenTime(start), to = WrittenTime(near);
         if (!from || !to || *to <= *from) return std::nullopt;
         long long periods = static_cast<long long>((*to - *from) / 10000000ULL) / period - 2;
+        // An all-day start moves by whole days: by a number of periods
+        // that makes some (8 of a rule of every 3 hours).
+        if (start.is_date) periods -= periods % (86400 / std::gcd(period, 86400LL));
         if (periods <= 0) return std::nullopt;
         long long seconds = periods * period;
         icaltime_adjust(&moved, static_cast<int>(seconds / 86400), 0, 0, static_cast<int>(seconds % 86400));
