@@ -474,7 +474,14 @@ std::optional<icaltimetype> WalkEnd(const icalrecurrencetype& rule, const icalti
     } else {
         icaltime_adjust(&end, static_cast<int>(days), 0, 0, static_cast<int>(seconds % 86400));
     }
-    if (!icaltime_is_null_time(rule.until) && icaltime_compare(rule.until, end) <= 0) return std::nullopt;
+    // The rule's own end, if it comes first, ends the walk soon enough. The
+    // two are told apart on the clock of the start's zone, with a day to
+    // spare for its offset: converting a time centuries ahead would make
+    // libical work out the zone's changes up to then.
+    if (!icaltime_is_null_time(rule.until)) {
+        auto until = LocalFileTime(rule.until), ending = WrittenTime(end);
+        if (!until || !ending || *until <= *ending + platform::kFileTimeDay) return std::nullopt;
+    }
     return end;
 }
 
