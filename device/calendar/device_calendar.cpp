@@ -305,45 +305,55 @@ std::vector<int> ByValues(const short* list, std::size_t size) {
 // February in a yearly rule of every 4th year from a year that is not a
 // leap year, a monthly rule of February every 12th month from January.
 // The days are the rule's BYMONTHDAY, or its start's day for a monthly or
-// yearly rule that names no other day. The calendar repeats itself every
-// 400 years, so 400 years of the rule's periods tell.
+// yearly rule that names no other day.
 bool MonthDaysNeverExist(const icalrecurrencetype& rule, const icaltimetype& start) {
     std::vector<int> days = ByValues(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
-    std::vector<int> months = ByValues(rule.by_month, ICAL_BY_MONTH_SIZE);
+    std::vector<int> listed = ByValues(rule.by_month, ICAL_BY_MONTH_SIZE);
     bool monthly = rule.freq == ICAL_MONTHLY_RECURRENCE, yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
     if (days.empty() && (monthly || yearly) && rule.by_day[0] == ICAL_RECURRENCE_ARRAY_MAX &&
         rule.by_year_day[0] == ICAL_RECURRENCE_ARRAY_MAX && rule.by_week_no[0] == ICAL_RECURRENCE_ARRAY_MAX) {
         days.push_back(start.day);
-        if (yearly && months.empty()) months.push_back(start.month);
+        if (yearly && listed.empty()) listed.push_back(start.month);
     }
     if (days.empty()) return false;
-    if (months.empty()) months = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    for (int month : months) {
+    bool inList[13] = {};
+    for (int month : listed) {
         if (month < 1 || month > 12) return false;  // not a month of this calendar: libical's to judge
+        inList[month] = true;
     }
-    auto exists = [&](int month, long long year) {
-        if (std::find(months.begin(), months.end(), month) == months.end()) return false;
-        for (int day : days) {
-            if (day != 0 && std::abs(day) <= DaysInMonth(month, year)) return true;
-        }
-        return false;
-    };
+    if (listed.empty()) std::fill(inList + 1, inList + 13, true);
+    // A monthly rule visits the months its interval reaches from its start.
     long long interval = rule.interval > 0 ? rule.interval : 1;
+    bool months[13] = {};
     if (monthly) {
-        long long first = start.year * 12LL + (start.month - 1);
-        for (long long k = 0; k < 400 * 12; ++k) {
-            long long at = first + k * interval;
-            if (exists(static_cast<int>(at % 12) + 1, at / 12)) return false;
+        for (long long k = 0; k < 12; ++k) {
+            int month = static_cast<int>((start.month - 1 + k * interval) % 12) + 1;
+            months[month] = inList[month];
         }
-        return true;
+    } else {
+        std::copy(inList, inList + 13, months);
     }
-    // Any other rule visits every month, a yearly one every month of its
-    // years, the others every year.
-    long long step = yearly ? interval : 1;
-    for (long long k = 0; k < 400; ++k) {
-        for (int month = 1; month <= 12; ++month) {
-            if (exists(month, start.year + k * step)) return false;
+    bool leapDay = false;
+    for (int month = 1; month <= 12; ++month) {
+        if (!months[month]) continue;
+        for (int day : days) {
+            int distance = std::abs(day);
+            if (distance == 0) continue;
+            if (distance <= (month == 2 ? 28 : DaysInMonth(month, 2001))) return false;
+            if (month == 2 && distance == 29) leapDay = true;
         }
+    }
+    if (!leapDay) return true;
+    // Only the 29th of February: whether the rule reaches it in a leap
+    // year. The calendar repeats itself every 400 years.
+    long long first = start.year * 12LL + (start.month - 1);
+    long long step = monthly ? interval : (yearly ? interval : 1) * 12;
+    for (long long k = 0; k < 4800; ++k) {
+        long long at = first + k * step;
+        long long year = at / 12;
+        if (monthly && at % 12 != 1) continue;
+        if (IsLeapYear(year)) return false;
+        if (!monthly && k >= 400) break;
     }
     return true;
 }
