@@ -116,6 +116,95 @@ TEST(CalendarModel, RulesStartedLongAgoServeTheOccurrenceOfTheMoment) {
     });
 }
 
+// An all-day event whose rule repeats within a day falls on the days its
+// rule reaches, in step with its start however long ago that was (every 36
+// hours: two days of three).
+TEST(CalendarModel, AllDayRuleOfHoursServesTheDayOfTheMoment) {
+    ExpectServed({
+        {"every 3 hours from an all-day start", "UTC",
+         Ics({"UID:a\nDTSTART;VALUE=DATE:20261224\nDTEND;VALUE=DATE:20261225\nRRULE:FREQ=HOURLY;INTERVAL=3\n"}), 0,
+         "2031-07-01 12:00:00", "2031-07-01 00:00:00 - 2031-07-02 00:00:00"},
+        {"every 36 hours from an all-day start", "UTC",
+         Ics({"UID:a\nDTSTART;VALUE=DATE:20261224\nDTEND;VALUE=DATE:20261225\nRRULE:FREQ=HOURLY;INTERVAL=36\n"}), 0,
+         "2031-07-03 12:00:00", "2031-07-04 00:00:00 - 2031-07-05 00:00:00"},
+    });
+}
+
+// A rule whose days exist in none of the months it visits stands for its
+// start alone (libical would search thousands of years for a day first);
+// rules whose days are rare but do come are served at them.
+TEST(CalendarModel, RulesOfDaysThatNeverComeServeTheirStart) {
+    auto rule = [](const char* start, const char* rrule) {
+        return Ics({std::string("UID:r\nDTSTART:") + start + "\nRRULE:" + rrule + "\n"});
+    };
+    const char* now = "2026-12-14 09:00:00";
+    ExpectServed({
+        {"yearly on the 30th of February", "UTC", rule("20260102T100000", "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30"), 0,
+         now, "2026-01-02 10:00:00 - 2026-01-02 10:00:00"},
+        {"monthly on the 31st of April", "UTC", rule("20260102T100000", "FREQ=MONTHLY;BYMONTH=4;BYMONTHDAY=-31"), 0,
+         now, "2026-01-02 10:00:00 - 2026-01-02 10:00:00"},
+        {"every minute of the 30th of February", "UTC",
+         rule("20260102T100000", "FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30"), 0, now,
+         "2026-01-02 10:00:00 - 2026-01-02 10:00:00"},
+        {"the 29th of February every 4th year from 2025", "UTC",
+         rule("20250102T100000", "FREQ=YEARLY;INTERVAL=4;BYMONTH=2;BYMONTHDAY=29"), 0, now,
+         "2025-01-02 10:00:00 - 2025-01-02 10:00:00"},
+        {"February every 12th month from January", "UTC",
+         rule("20260110T100000", "FREQ=MONTHLY;INTERVAL=12;BYMONTH=2"), 0, now,
+         "2026-01-10 10:00:00 - 2026-01-10 10:00:00"},
+        {"the 6th Monday of a month", "UTC", rule("20260102T100000", "FREQ=MONTHLY;BYDAY=6MO"), 0, now,
+         "2026-01-02 10:00:00 - 2026-01-02 10:00:00"},
+        {"the 6th of a month's Mondays", "UTC", rule("20260102T100000", "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6"), 0, now,
+         "2026-01-02 10:00:00 - 2026-01-02 10:00:00"},
+        {"the 2nd of its one day a year", "UTC", rule("20260102T100000", "FREQ=YEARLY;BYSETPOS=2"), 0, now,
+         "2026-01-02 10:00:00 - 2026-01-02 10:00:00"},
+        // Rare days that do come.
+        {"the 29th of February every 4th year from 2024", "UTC",
+         rule("20240229T100000", "FREQ=YEARLY;INTERVAL=4"), 0, now, "2028-02-29 10:00:00 - 2028-02-29 10:00:00"},
+        {"February every 12th month from February", "UTC",
+         rule("20260210T100000", "FREQ=MONTHLY;INTERVAL=12;BYMONTH=2"), 0, now,
+         "2027-02-10 10:00:00 - 2027-02-10 10:00:00"},
+        {"the 5th Monday of a month", "UTC", rule("20260102T100000", "FREQ=MONTHLY;BYDAY=5MO"), 0, now,
+         "2027-03-29 10:00:00 - 2027-03-29 10:00:00"},
+        {"the 2nd of the start's day in January and March", "UTC",
+         rule("20260102T100000", "FREQ=YEARLY;BYMONTH=1,3;BYSETPOS=2"), 0, now,
+         "2027-03-02 10:00:00 - 2027-03-02 10:00:00"},
+        {"the last of a month's Mondays", "UTC", rule("20260102T100000", "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-1"), 0,
+         now, "2026-12-28 10:00:00 - 2026-12-28 10:00:00"},
+        {"the 31st of the months that have one", "UTC",
+         rule("20260102T100000", "FREQ=YEARLY;BYMONTH=2,4,12;BYMONTHDAY=31"), 0, now,
+         "2026-12-31 10:00:00 - 2026-12-31 10:00:00"},
+    });
+}
+
+// A walk looks for the next occurrence as many of the rule's periods ahead
+// as it may take steps (20,000: two weeks of minutes, 55 years of days),
+// and one calendar's walks pass so many periods together: libical tries
+// every period of a rule whose filters let few through.
+TEST(CalendarModel, WalkLooksAheadAsManyPeriodsAsItMayTakeSteps) {
+    const std::string march = "UID:m\nDTSTART:20260101T000000\nDTEND:20260101T000100\nRRULE:FREQ=MINUTELY;BYMONTH=3\n";
+    const std::string january = "UID:d\nDTSTART:20200101T100000\nRRULE:FREQ=DAILY;BYMONTH=1\n";
+    ExpectServed({
+        {"every minute of March, in March", "UTC", Ics({march}), 0, "2026-03-10 09:00:00",
+         "2026-03-10 09:00:00 - 2026-03-10 09:01:00"},
+        {"every minute of March, in April: eleven months of minutes ahead", "UTC", Ics({march}), 0,
+         "2026-04-10 09:00:00", "-"},
+        {"every day of January, in February", "UTC", Ics({january}), 0, "2026-02-10 09:00:00",
+         "2027-01-01 10:00:00 - 2027-01-01 10:00:00"},
+    });
+
+    // Twenty walks of two weeks of minutes each spend the calendar's steps.
+    ScopedEnv zone("TZ", "UTC");
+    std::initializer_list<std::string> events = {march, march, march, march, march, march, march,
+                                                 march, march, march, march, march, march, march,
+                                                 march, march, march, march, march, march, january};
+    auto calendar = Read(Ics(events));
+    ASSERT_TRUE(calendar);
+    for (int item = 0; item < 20; ++item) EXPECT_EQ(Served(*calendar, item, "2026-04-10 09:00:00"), "-");
+    EXPECT_EQ(Served(*calendar, 20, "2026-04-10 09:00:00"), "-");
+    EXPECT_EQ(Served(*Read(Ics({january})), 0, "2026-04-10 09:00:00"), "2027-01-01 10:00:00 - 2027-01-01 10:00:00");
+}
+
 TEST(CalendarModel, TakenOutFirstOccurrenceIsNotServed) {
     const std::string weekly = "UID:weekly\nDTSTART:20261214T100000\nDTEND:20261214T110000\nRRULE:FREQ=WEEKLY\n";
     const std::string moved = "UID:weekly\nRECURRENCE-ID:20261214T100000\nDTSTART:20261215T150000\n"

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <set>
 #include <sstream>
 
@@ -270,6 +271,158 @@ std::optional<FILETIME> WrittenTime(const icaltimetype& t) {
                              t.is_date ? 0 : t.second));
 }
 
+// The length of a rule's period (its frequency times its interval) in
+// seconds; 0 for a monthly or yearly rule, whose periods differ in length.
+long long PeriodSeconds(const icalrecurrencetype& rule) {
+    long long unit = 0;
+    switch (rule.freq) {
+        case ICAL_SECONDLY_RECURRENCE: unit = 1; break;
+        case ICAL_MINUTELY_RECURRENCE: unit = 60; break;
+        case ICAL_HOURLY_RECURRENCE: unit = 3600; break;
+        case ICAL_DAILY_RECURRENCE: unit = 86400; break;
+        case ICAL_WEEKLY_RECURRENCE: unit = 7 * 86400; break;
+        default: return 0;
+    }
+    return unit * (rule.interval > 0 ? rule.interval : 1);
+}
+
+bool IsLeapYear(long long year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int month, long long year) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// The values of one of a rule's BY lists.
+std::vector<int> ByValues(const short* list, std::size_t size) {
+    std::vector<int> values;
+    for (std::size_t i = 0; i < size && list[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) values.push_back(list[i]);
+    return values;
+}
+
+// Whether the days of the month a rule falls on exist in none of the
+// months it visits: the 30th of February, the 31st of April, the 29th of
+// February in a yearly rule of every 4th year from a year that is not a
+// leap year, a monthly rule of February every 12th month from January.
+// The days are the rule's BYMONTHDAY, or its start's day for a monthly or
+// yearly rule that names no other day.
+bool MonthDaysNeverExist(const icalrecurrencetype& rule, const icaltimetype& start) {
+    std::vector<int> days = ByValues(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+    std::vector<int> listed = ByValues(rule.by_month, ICAL_BY_MONTH_SIZE);
+    bool monthly = rule.freq == ICAL_MONTHLY_RECURRENCE, yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
+    if (days.empty() && (monthly || yearly) && rule.by_day[0] == ICAL_RECURRENCE_ARRAY_MAX &&
+        rule.by_year_day[0] == ICAL_RECURRENCE_ARRAY_MAX && rule.by_week_no[0] == ICAL_RECURRENCE_ARRAY_MAX) {
+        days.push_back(start.day);
+        if (yearly && listed.empty()) listed.push_back(start.month);
+    }
+    if (days.empty()) return false;
+    bool inList[13] = {};
+    for (int month : listed) {
+        if (month < 1 || month > 12) return false;  // not a month of this calendar: libical's to judge
+        inList[month] = true;
+    }
+    if (listed.empty()) std::fill(inList + 1, inList + 13, true);
+    // A monthly rule visits the months its interval reaches from its start.
+    long long interval = rule.interval > 0 ? rule.interval : 1;
+    bool months[13] = {};
+    if (monthly) {
+        for (long long k = 0; k < 12; ++k) {
+            int month = static_cast<int>((start.month - 1 + k * interval) % 12) + 1;
+            months[month] = inList[month];
+        }
+    } else {
+        std::copy(inList, inList + 13, months);
+    }
+    bool leapDay = false;
+    for (int month = 1; month <= 12; ++month) {
+        if (!months[month]) continue;
+        for (int day : days) {
+            int distance = std::abs(day);
+            if (distance == 0) continue;
+            if (distance <= (month == 2 ? 28 : DaysInMonth(month, 2001))) return false;
+            if (month == 2 && distance == 29) leapDay = true;
+        }
+    }
+    if (!leapDay) return true;
+    // Only the 29th of February: whether the rule reaches it in a leap
+    // year. The calendar repeats itself every 400 years.
+    long long first = start.year * 12LL + (start.month - 1);
+    long long step = monthly ? interval : (yearly ? interval : 1) * 12;
+    for (long long k = 0; k < 4800; ++k) {
+        long long at = first + k * step;
+        long long year = at / 12;
+        if (monthly && at % 12 != 1) continue;
+        if (IsLeapYear(year)) return false;
+        if (!monthly && k >= 400) break;
+    }
+    return true;
+}
+
+// Whether a rule names days of the week by their place only beyond the
+// weeks there are: the 6th Monday of a month (a monthly rule, or a yearly
+// one in given months).
+bool WeekdaysNeverExist(const icalrecurrencetype& rule) {
+    bool inMonths = rule.freq == ICAL_MONTHLY_RECURRENCE ||
+                    (rule.freq == ICAL_YEARLY_RECURRENCE && rule.by_month[0] != ICAL_RECURRENCE_ARRAY_MAX &&
+                     rule.by_week_no[0] == ICAL_RECURRENCE_ARRAY_MAX);
+    if (!inMonths || rule.by_day[0] == ICAL_RECURRENCE_ARRAY_MAX) return false;
+    for (int day : ByValues(rule.by_day, ICAL_BY_DAY_SIZE)) {
+        if (std::abs(icalrecurrencetype_day_position(static_cast<short>(day))) <= 5) return false;
+    }
+    return true;
+}
+
+// The most days one period of a monthly or yearly rule can hold (0 when
+// not told): what BYSETPOS picks from.
+int DaysPerPeriodAtMost(const icalrecurrencetype& rule) {
+    std::size_t months = ByValues(rule.by_month, ICAL_BY_MONTH_SIZE).size();
+    bool inMonths = rule.freq == ICAL_MONTHLY_RECURRENCE || months > 0;
+    if (rule.freq == ICAL_MONTHLY_RECURRENCE) months = 1;
+    if (rule.freq != ICAL_MONTHLY_RECURRENCE && rule.freq != ICAL_YEARLY_RECURRENCE) return 0;
+    if (rule.by_year_day[0] != ICAL_RECURRENCE_ARRAY_MAX || rule.by_week_no[0] != ICAL_RECURRENCE_ARRAY_MAX) return 0;
+    std::size_t most = inMonths ? 31 * months : 366;
+    std::size_t days = ByValues(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE).size();
+    std::vector<int> weekdays = ByValues(rule.by_day, ICAL_BY_DAY_SIZE);
+    // A rule that names no day falls on its start's day (of its months).
+    if (days == 0 && weekdays.empty()) most = inMonths ? months : 1;
+    if (days > 0) most = std::min(most, days * (inMonths ? months : 12));
+    if (!weekdays.empty()) {
+        std::size_t counted = 0;
+        for (int day : weekdays) {
+            bool placed = icalrecurrencetype_day_position(static_cast<short>(day)) != 0;
+            counted += placed ? (inMonths ? months : 1) : (inMonths ? 5 * months : 53);
+        }
+        most = std::min(most, counted);
+    }
+    // Each day at every time the rule names.
+    for (std::size_t times : {ByValues(rule.by_hour, ICAL_BY_HOUR_SIZE).size(),
+                              ByValues(rule.by_minute, ICAL_BY_MINUTE_SIZE).size(),
+                              ByValues(rule.by_second, ICAL_BY_SECOND_SIZE).size()}) {
+        most *= std::max<std::size_t>(times, 1);
+    }
+    return static_cast<int>(std::min<std::size_t>(most, 1000000));
+}
+
+// Whether a rule's BYSETPOS picks only places beyond the days a period holds.
+bool SetPositionsNeverExist(const icalrecurrencetype& rule) {
+    std::vector<int> positions = ByValues(rule.by_set_pos, ICAL_BY_SETPOS_SIZE);
+    int most = DaysPerPeriodAtMost(rule);
+    if (positions.empty() || most == 0) return false;
+    for (int position : positions) {
+        if (position != 0 && std::abs(position) <= most) return false;
+    }
+    return true;
+}
+
+// A rule that can never fall on a day gives no occurrence but its start;
+// libical would look for one for thousands of years first (from half a
+// second to minutes for one event). Rules of another calendar scale than
+// the Gregorian one are libical's to judge.
+bool NeverOccurs(const icalrecurrencetype& rule, const icaltimetype& start) {
+    if (rule.rscale != nullptr) return false;
+    return MonthDaysNeverExist(rule, start) || WeekdaysNeverExist(rule) || SetPositionsNeverExist(rule);
+}
+
 // The start of a rule moved on by whole periods (its frequency times its
 // interval) to two periods or more before `target`: from there the rule
 // gives what it gives from its own start, in step (an every-second-hour
@@ -282,24 +435,18 @@ std::optional<icaltimetype> MovedStart(const icaltimetype& start, const icalrecu
     icaltimetype near = InZoneOf(target, start);
     if (icaltime_is_null_time(near)) return std::nullopt;
     long long interval = rule.interval > 0 ? rule.interval : 1;
-    long long unit = 0;
-    switch (rule.freq) {
-        case ICAL_SECONDLY_RECURRENCE: unit = 1; break;
-        case ICAL_MINUTELY_RECURRENCE: unit = 60; break;
-        case ICAL_HOURLY_RECURRENCE: unit = 3600; break;
-        case ICAL_DAILY_RECURRENCE: unit = 86400; break;
-        case ICAL_WEEKLY_RECURRENCE: unit = 7 * 86400; break;
-        case ICAL_MONTHLY_RECURRENCE:
-        case ICAL_YEARLY_RECURRENCE: break;
-        default: return std::nullopt;
+    long long period = PeriodSeconds(rule);
+    if (period == 0 && rule.freq != ICAL_MONTHLY_RECURRENCE && rule.freq != ICAL_YEARLY_RECURRENCE) {
+        return std::nullopt;
     }
     icaltimetype moved = start;
-    if (unit > 0) {
-        long long period = unit * interval;
-        if (start.is_date && period % 86400 != 0) return std::nullopt;
+    if (period > 0) {
         auto from = WrittenTime(start), to = WrittenTime(near);
         if (!from || !to || *to <= *from) return std::nullopt;
         long long periods = static_cast<long long>((*to - *from) / 10000000ULL) / period - 2;
+        // An all-day start moves by whole days: by a number of periods
+        // that makes some (8 of a rule of every 3 hours).
+        if (start.is_date) periods -= periods % (86400 / std::gcd(period, 86400LL));
         if (periods <= 0) return std::nullopt;
         long long seconds = periods * period;
         icaltime_adjust(&moved, static_cast<int>(seconds / 86400), 0, 0, static_cast<int>(seconds % 86400));
@@ -319,26 +466,68 @@ std::optional<icaltimetype> MovedStart(const icaltimetype& start, const icalrecu
     return std::nullopt;
 }
 
+// The rule as walked from `from`: ended, at the latest, `periods` of its
+// periods after `from` (nothing for a monthly or yearly rule, whose
+// periods libical counts itself). libical tries the rule's times one
+// period after the other until one passes its filters, so a rule of every
+// minute of March asked about in April would otherwise be tried minute by
+// minute for eleven months; a walk looks as far ahead as it may take steps.
+std::optional<icaltimetype> WalkEnd(const icalrecurrencetype& rule, const icaltimetype& from, long long periods) {
+    long long period = PeriodSeconds(rule);
+    if (period == 0) return std::nullopt;
+    long long seconds = periods * period;
+    long long days = seconds / 86400;
+    if (days > 1000000) return std::nullopt;  // beyond the years libical walks at all
+    icaltimetype end = from;
+    if (from.is_date) {
+        icaltime_adjust(&end, static_cast<int>(days + (seconds % 86400 != 0)), 0, 0, 0);
+    } else {
+        icaltime_adjust(&end, static_cast<int>(days), 0, 0, static_cast<int>(seconds % 86400));
+    }
+    // The rule's own end, if it comes first, ends the walk soon enough. The
+    // two are told apart on the clock of the start's zone, with a day to
+    // spare for its offset: converting a time centuries ahead would make
+    // libical work out the zone's changes up to then.
+    if (!icaltime_is_null_time(rule.until)) {
+        auto until = LocalFileTime(rule.until), ending = WrittenTime(end);
+        if (!until || !ending || *until <= *ending + platform::kFileTimeDay) return std::nullopt;
+    }
+    return end;
+}
+
 // Offers the rule's occurrences from `from` on, up to the first one in
 // progress or to come or the rule's end; false when the event's or the
-// calendar's steps ran out before. A moved start is no occurrence of its
-// own (libical may give the start it is handed where the rule does not
+// calendar's steps ran out before, or when the walk's end came first. A
+// step is an occurrence, or for a rule of a fixed period each period the
+// walk passed (libical tries every one). A moved start is no occurrence of
+// its own (libical may give the start it is handed where the rule does not
 // fall): the event's start is, and it was offered already.
 bool WalkRule(const icalrecurrencetype& rule, const icaltimetype& from, bool moved, FILETIME length,
               const Exclusions& excluded, Choice* choice, int* offered, int* budget) {
-    icalrecur_iterator* it = icalrecur_iterator_new(rule, from);
+    if (NeverOccurs(rule, from)) return true;
+    int steps = std::min(kStepsPerEvent, *budget);
+    icalrecurrencetype walked = rule;
+    std::optional<icaltimetype> end = WalkEnd(rule, from, steps);
+    if (end) walked.until = *end;
+    icalrecur_iterator* it = icalrecur_iterator_new(walked, from);
     if (!it) {
         icalerror_clear_errno();
         return true;
     }
     bool ended = false;
-    for (int steps = 0; steps < kStepsPerEvent && *budget > 0; ++steps) {
-        --*budget;
+    int taken = 0, given = 0;
+    icaltimetype last = from;
+    while (taken < steps) {
+        ++taken;
         icaltimetype next = icalrecur_iterator_next(it);
         if (icaltime_is_null_time(next)) {
-            ended = true;
+            // The rule's own end (its count given), or the walk's.
+            ended = !end || (rule.count != 0 && given >= rule.count);
+            if (!ended) last = *end;
             break;
         }
+        ++given;
+        last = next;
         if (moved && icaltime_compare(next, from) == 0) continue;
         auto start = LocalFileTime(next);
         if (!start || excluded.Has(*start)) continue;
@@ -351,6 +540,12 @@ bool WalkRule(const icalrecurrencetype& rule, const icaltimetype& from, bool mov
     }
     icalrecur_iterator_free(it);
     icalerror_clear_errno();
+    long long passed = 0;
+    if (long long period = PeriodSeconds(rule); period > 0) {
+        auto a = WrittenTime(from), b = WrittenTime(last);
+        if (a && b && *b > *a) passed = static_cast<long long>((*b - *a) / 10000000ULL) / period;
+    }
+    *budget -= static_cast<int>(std::min<long long>(std::max<long long>(taken, passed), *budget));
     return ended;
 }
 

@@ -11,8 +11,11 @@
 // bounded: a rule without a count is entered a few periods before the moment
 // asked about, in step with its start; one with a count is walked from its
 // start, and one too long to walk so (or a series with every occurrence
-// taken out) has no times. A cancelled event (STATUS:CANCELLED) is a
-// cancelled meeting and free.
+// taken out) has no times. A walk looks no more of the rule's periods ahead
+// than it may take steps, so a rule whose next occurrence lies further (every
+// minute of March, asked about in April) has no times either; a rule whose
+// days never come (the 30th of February) stands for its start. A cancelled
+// event (STATUS:CANCELLED) is a cancelled meeting and free.
 #pragma once
 
 #include <map>
