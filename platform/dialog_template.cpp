@@ -72,7 +72,10 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const std::uint8_t> 
         if (dialog.extended) in.Skip(4);  // weight, italic, character set
         dialog.faceName = in.String();
     }
-    if (!in.Ok()) return std::nullopt;
+    // Every item takes at least its fixed fields, so a count the bytes left
+    // cannot hold is refused before room is made for that many items.
+    const std::size_t fixedItemBytes = dialog.extended ? 24 : 18;
+    if (!in.Ok() || count > in.Left() / fixedItemBytes) return std::nullopt;
     dialog.items.resize(count);
     for (auto& item : dialog.items) {
         if (!(dialog.extended ? ReadExtendedItem(in, &item) : ReadStandardItem(in, &item))) return std::nullopt;
