@@ -19,9 +19,12 @@ using namespace platform;
 namespace {
 
 // The queue lives in registry.db beside the message-box answers; made on
-// first use so that devices made before it know it too.
+// first use so that devices made before it know it too. Text queued for a
+// masked edit may be a PIN, so whatever this connection deletes is
+// overwritten in the database file (secure_delete).
 void EnsureTable(Device& device) {
     Exec(device.Db(), "CREATE TABLE IF NOT EXISTS ui_actions(seq INTEGER PRIMARY KEY AUTOINCREMENT, words TEXT NOT NULL)");
+    Exec(device.Db(), "PRAGMA secure_delete=ON");
 }
 
 constexpr char kSeparator = '\x1f';
@@ -131,16 +134,14 @@ bool QueueUiAction(Device& device, const UiAction& action) {
 
 namespace {
 
-// Text queued for an edit may be a PIN for a masked one: deleting it
-// overwrites it (secure_delete), and the write-ahead log that still holds
-// it is emptied.
+// The write-ahead log still holds a deleted row's text until it is folded
+// back into the database file and emptied.
 void ScrubDeleted(Device& device) { Exec(device.Db(), "PRAGMA wal_checkpoint(TRUNCATE)"); }
 
 }  // namespace
 
 UiAction TakeUiAction(Device& device) {
     EnsureTable(device);
-    Exec(device.Db(), "PRAGMA secure_delete=ON");
     WriteTransaction transaction(device.Db());
     Statement next(device.Db(), "SELECT seq, words FROM ui_actions ORDER BY seq LIMIT 1");
     if (!transaction.Ok() || !next.Step()) return {};
@@ -172,7 +173,6 @@ std::vector<UiAction> QueuedUiActions(Device& device) {
 
 bool ClearUiActions(Device& device) {
     EnsureTable(device);
-    Exec(device.Db(), "PRAGMA secure_delete=ON");
     if (!Exec(device.Db(), "DELETE FROM ui_actions")) return false;
     ScrubDeleted(device);
     return true;
