@@ -16,6 +16,8 @@
 #include "device/resources/resource_image.h"
 #include "device/resources/simulated_resources.h"
 #include "device/ui/ui_ports.h"
+#include "platform/dialogs.h"
+#include "platform/resources.h"
 #include "platform/today.h"
 #include "platform/windows.h"
 #include "recording_drawing.h"
@@ -408,4 +410,24 @@ TEST(TodayLibrary, ANewDeviceRegistersTheItemAndItsLibraryExportsTheEntryPoints)
         EXPECT_NE(dlsym(handle, name), nullptr) << name;
     }
     dlclose(handle);
+}
+
+TEST_F(TodayItem, TheOptionsDialogStartsTheSettingsProgramAndEndsAtOnce) {
+    ResourceBytes dialog;
+    ASSERT_TRUE(Resources().LoadResource(module, RT_DIALOG, 500, kAnyLanguage, &dialog));
+    EXPECT_EQ(Dialogs().DialogBoxIndirectParamW(module, dialog, today, ItemOptionsDialog, 0), 0);
+    EXPECT_EQ(Starts(), (std::vector<std::string>{kOptions}));
+    // It ended itself: no dialog was left for the queue of ui actions to close.
+    EXPECT_TRUE(device.Journal("ui.action").empty());
+}
+
+TEST_F(TodayItem, DetachingReleasesTheIconsAndTheClassAndAnAttachMakesThemAgain) {
+    EXPECT_EQ(drawing.Live(), 2);
+    ASSERT_TRUE(DetachItemModule());
+    EXPECT_EQ(drawing.Live(), 0);
+    EXPECT_EQ(drawing.badReleases, 0);
+    EXPECT_EQ(InitializeItem(&record, today), kNoWindow);  // no class, no window
+    ASSERT_TRUE(AttachItemModule(module));
+    EXPECT_EQ(drawing.Live(), 2);
+    EXPECT_NE(Create(), kNoWindow);
 }
