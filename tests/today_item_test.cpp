@@ -15,8 +15,10 @@
 #include "device/processes/device_processes.h"
 #include "device/resources/resource_image.h"
 #include "device/resources/simulated_resources.h"
+#include "device/shell/today_library.h"
 #include "device/ui/ui_ports.h"
 #include "platform/dialogs.h"
+#include "platform/processes.h"
 #include "platform/resources.h"
 #include "platform/today.h"
 #include "platform/windows.h"
@@ -430,4 +432,40 @@ TEST_F(TodayItem, DetachingReleasesTheIconsAndTheClassAndAnAttachMakesThemAgain)
     ASSERT_TRUE(AttachItemModule(module));
     EXPECT_EQ(drawing.Live(), 2);
     EXPECT_NE(Create(), kNoWindow);
+}
+
+// The built library, loaded as the shell loads it, works on this process's
+// ports: its module is named after its device path, its resources are its
+// own, and a tap on its window switches the profile.
+TEST_F(TodayItem, TheLoadedLibraryRunsTheItemOnTheHostsPorts) {
+    DetachItemModule();
+    std::string reason;
+    auto library = LoadTodayLibrary(device.Raw(), *device.Resources(), u"\\Windows\\Trilune.dll", &reason);
+    ASSERT_TRUE(library) << reason;
+    EXPECT_EQ(Processes().GetModuleFileNameW(library->module), u"\\Windows\\Trilune.dll");
+    ResourceBytes dialog;
+    EXPECT_TRUE(Resources().LoadResource(library->module, RT_DIALOG, 500, kAnyLanguage, &dialog));
+    ASSERT_TRUE(library->dllMain(library->module, DLL_PROCESS_ATTACH));
+    SetRoot(store::kSelMode, 1);
+    HWND window = library->initialize(&record, today);
+    ASSERT_NE(window, kNoWindow);
+    EXPECT_EQ(Windows().GetParent(window), today);
+    startsBefore = device.Journal("process.start").size();
+    Windows().SendMessageW(window, WM_LBUTTONDOWN, 0, MakeLParam(100, 10));
+    EXPECT_EQ(Starts(), (std::vector<std::string>{kEngine + " 3"}));
+    EXPECT_EQ(Root(store::kCurrent), 3u);
+    Windows().DestroyWindow(window);
+    EXPECT_TRUE(library->dllMain(library->module, DLL_PROCESS_DETACH));
+    UnloadTodayLibrary(*library);
+    ASSERT_TRUE(AttachItemModule(module));
+}
+
+TEST_F(TodayItem, ALibraryThatIsMissingOrNoLibraryIsNotLoadedAndSaysWhy) {
+    std::string reason;
+    EXPECT_FALSE(LoadTodayLibrary(device.Raw(), *device.Resources(), u"\\Windows\\Missing.dll", &reason));
+    EXPECT_EQ(reason, "not found");
+    EXPECT_FALSE(LoadTodayLibrary(device.Raw(), *device.Resources(), u"\\Windows\\Ring1.wav", &reason));
+    EXPECT_EQ(reason.rfind("not a library", 0), 0u) << reason;
+    EXPECT_FALSE(LoadTodayLibrary(device.Raw(), *device.Resources(), u"\\Windows\\TriluneAuto.exe", &reason));
+    EXPECT_TRUE(reason.rfind("not a library", 0) == 0 || reason == "no entry points") << reason;
 }
