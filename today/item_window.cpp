@@ -97,7 +97,11 @@ LRESULT ItemWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_PAINT: Paint(window); return 0;
         case WM_ERASEBKGND: EraseBackground(window, static_cast<HDC>(wParam)); return 1;
         case WM_TIMER: OnItemTimer(wParam); break;
-        case WM_LBUTTONDOWN: HandleTap(keys, LowWord(static_cast<std::uintptr_t>(lParam)), HighWord(static_cast<std::uintptr_t>(lParam))); break;
+        case WM_LBUTTONDOWN: {
+            auto point = static_cast<std::uintptr_t>(lParam);
+            HandleTap(keys, LowWord(point), HighWord(point));
+            break;
+        }
         case WM_TODAYCUSTOM_QUERYREFRESHCACHE: return RefreshTest(reinterpret_cast<TODAYLISTITEM*>(wParam)) ? 1 : 0;
         case WM_TODAYCUSTOM_RECEIVEDSELECTION:
             state.selected = true;
