@@ -31,6 +31,7 @@ class NullProcesses final : public ProcessesPort {
 public:
     bool CreateProcessW(const WideText&, const WideText&) override { return false; }
     WideText GetModuleFileNameW() override { return {}; }
+    WideText GetModuleFileNameW(HINSTANCE) override { return {}; }
 };
 
 class NullMessageBoxes final : public MessageBoxPort {

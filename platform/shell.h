@@ -7,7 +7,10 @@
 // the menu bar's toolbar messages as calls: TB_ADDBITMAP (one picture from
 // a bitmap resource; returns its image index or -1), TB_INSERTBUTTON (an
 // image button sending a command), TB_SETTOOLTIPS; SHHandleWMActivate and
-// SHHandleWMSettingChange (the shell's share of those two messages).
+// SHHandleWMSettingChange (the shell's share of those two messages),
+// SHRecognizeGesture (whether the stylus that went down at a point is
+// lifted as a tap or held long enough, 0.5 s or more, for a context menu;
+// returns when one of the two is known).
 // Failure: false, 0 or -1.
 #pragma once
 
@@ -26,6 +29,22 @@ constexpr DWORD SHIDIF_FULLSCREENNOMENUBAR = 0x0010;
 
 constexpr DWORD SHCMBF_HMENU = 0x0010;  // the menu bar is built from a menu resource
 
+// SHRecognizeGesture: with SHRG_RETURNCMD the answer is GN_CONTEXTMENU for
+// a hold and 0 for a tap, and nothing else is done.
+constexpr DWORD SHRG_RETURNCMD = 0x0001;
+constexpr DWORD GN_CONTEXTMENU = 1000;
+
+struct POINT {
+    LONG x = 0, y = 0;
+};
+
+struct SHRGINFO {
+    DWORD cbSize = 20;
+    HWND hwndClient = kNoWindow;
+    POINT ptDown;
+    DWORD dwFlags = 0;
+};
+
 constexpr std::uint8_t TBSTATE_ENABLED = 0x04;
 constexpr std::uint8_t TBSTYLE_BUTTON = 0x00;
 
@@ -41,6 +60,7 @@ public:
     virtual bool SetToolTips(HWND menuBar, const std::vector<WideText>& tips) = 0;
     virtual bool SHHandleWMActivate(HWND window, WPARAM wParam, LPARAM lParam) = 0;
     virtual bool SHHandleWMSettingChange(HWND window, WPARAM wParam, LPARAM lParam) = 0;
+    virtual DWORD SHRecognizeGesture(const SHRGINFO& info) = 0;
 };
 
 ShellPort& Shell();

@@ -111,6 +111,7 @@ public:
     bool SetToolTips(HWND, const std::vector<WideText>&) override { return false; }
     bool SHHandleWMActivate(HWND, WPARAM, LPARAM) override { return false; }
     bool SHHandleWMSettingChange(HWND, WPARAM, LPARAM) override { return false; }
+    DWORD SHRecognizeGesture(const SHRGINFO&) override { return 0; }
 };
 
 // No windows: nothing is created, no message ever comes, and a message

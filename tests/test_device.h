@@ -25,6 +25,8 @@ public:
 
     const std::string& Folder() const { return folder_; }
     Device& Raw() { return *device_; }
+    // The resources port of the attached process, for modules a test loads.
+    SimulatedResources* Resources() const { return ports_ ? ports_->Resources() : nullptr; }
 
     // Attaches this process, as `modulePath`, through the device's ports.
     void Attach(const std::u16string& modulePath = u"\\Windows\\TriluneTest.exe");

@@ -44,6 +44,11 @@ constexpr const char* kSounds[] = {"Windows Default.wav", "Ring1.wav",   "Ring2.
                                    "Disconnect.wav",      "Vibrate.wav", "Infbeg.wav"};
 
 constexpr const char* kProductPrograms[] = {"TriluneAuto", "TrilunePopup", "TriluneOptions", "TriluneTray"};
+// The Today item's library, built beside the programs, and where the
+// package puts it on the phone.
+constexpr const char* kTodayLibrary = "Trilune.so";
+constexpr const char16_t* kTodayLibraryPath = u"\\Windows\\Trilune.dll";
+constexpr const char16_t* kTodayItemKey = u"Software\\Microsoft\\Today\\Items\\Trilune";
 
 std::vector<std::uint8_t> Number(DWORD value) {
     std::vector<std::uint8_t> bytes(4);
@@ -56,6 +61,17 @@ bool Put(RegistryStore& registry, std::u16string_view path, std::u16string_view 
     std::int64_t key = 0;
     return registry.CreateKey(RegistryStore::kCurrentUser, path, &key) == kErrorSuccess &&
            registry.Set(key, name, type, data.data(), data.size()) == kErrorSuccess;
+}
+
+// The Today item's registration, as the package writes it.
+bool RegisterTodayItem(Device& device) {
+    RegistryStore registry(device);
+    std::int64_t key = 0;
+    std::vector<std::uint8_t> path = RegistryTextBytes(kTodayLibraryPath);
+    std::vector<std::uint8_t> enabled = Number(1);
+    return registry.CreateKey(RegistryStore::kLocalMachine, kTodayItemKey, &key) == kErrorSuccess &&
+           registry.Set(key, u"DLL", REG_SZ, path.data(), path.size()) == kErrorSuccess &&
+           registry.Set(key, u"Enabled", REG_DWORD, enabled.data(), enabled.size()) == kErrorSuccess;
 }
 
 // A short tone: 8 kHz, 8-bit mono PCM, a tenth of a second.
@@ -132,6 +148,11 @@ int PlaceBuiltPrograms(Device& device, const std::string& binFolder) {
         std::string binary = binFolder + "/" + program;
         if (access(binary.c_str(), X_OK) != 0) continue;
         if (WriteProgramStub(device, u"\\Windows\\" + FromUtf8(program) + u".exe", binary)) ++placed;
+    }
+    std::string library = binFolder + "/" + kTodayLibrary;
+    if (access(library.c_str(), R_OK) == 0 && WriteProgramStub(device, kTodayLibraryPath, library) &&
+        RegisterTodayItem(device)) {
+        ++placed;
     }
     return placed;
 }

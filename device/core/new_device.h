@@ -17,7 +17,10 @@ struct NewDeviceOptions {
 bool SetUpNewDevice(Device& device, const NewDeviceOptions& options, std::string* error);
 
 // Places a stub in \Windows for every product program found in `binFolder`,
-// so that the device starts the built binaries. Returns how many it placed.
+// so that the device starts the built binaries, and one for the Today
+// item's library (\Windows\Trilune.dll), which it registers under
+// HKLM\Software\Microsoft\Today\Items\Trilune (DLL, Enabled 1) as the
+// package does. Returns how many it placed.
 int PlaceBuiltPrograms(Device& device, const std::string& binFolder);
 
 // The folder of the running executable.

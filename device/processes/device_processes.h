@@ -5,6 +5,7 @@
 // "settle" can wait for all of them to end.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,12 @@ struct ProgramStart {
     std::u16string devicePath;  // resolved, as the program's module name
     std::string hostBinary;
 };
+
+// The device paths of the libraries this process loaded, by module handle,
+// for GetModuleFileNameW; a loader names a module when it loads it and
+// forgets it (an empty path) when it unloads it.
+void NameModule(std::uint32_t module, std::u16string devicePath);
+std::optional<std::u16string> ModuleName(std::uint32_t module);
 
 // Looks a program up: a full device path as given; a bare name in \Windows
 // first, then in `starterFolder` (a device folder; may be empty).

@@ -1,6 +1,12 @@
 // The shell's part in dialogs on the device: Done button, full-screen
 // sizing and the menu bar, kept with the dialog in the dialog manager.
 // Activation and setting changes need nothing from a simulated shell.
+//
+// Gestures: a simulated stylus is down only for the instant of a tap, so
+// whether it is held is what the device's input says: the device state
+// "stylus.hold" set to 1 (by whoever scripts a hold) makes the next gesture
+// a hold, and the stylus is lifted with it (the state goes back to 0).
+#include "device/core/device.h"
 #include "device/ui/ui_ports.h"
 
 using namespace platform;
@@ -9,7 +15,7 @@ namespace {
 
 class SimulatedShell final : public ShellPort {
 public:
-    explicit SimulatedShell(DialogManager& dialogs) : dialogs_(dialogs) {}
+    SimulatedShell(Device& device, DialogManager& dialogs) : device_(device), dialogs_(dialogs) {}
 
     bool SHInitDialog(HWND dialog, DWORD mask, DWORD flags) override {
         if (!dialogs_.TemplateOf(dialog)) return false;
@@ -47,11 +53,23 @@ public:
     }
     bool SHHandleWMActivate(HWND, WPARAM, LPARAM) override { return true; }
     bool SHHandleWMSettingChange(HWND, WPARAM, LPARAM) override { return true; }
+    DWORD SHRecognizeGesture(const SHRGINFO& info) override {
+        bool hold = device_.State(kStylusHold, "0") == "1";
+        if (hold) device_.SetState(kStylusHold, "0");
+        device_.Journal("shell.gesture", {{"x", std::to_string(info.ptDown.x)},
+                                          {"y", std::to_string(info.ptDown.y)},
+                                          {"gesture", JsonString(hold ? "hold" : "tap")}});
+        if (!(info.dwFlags & SHRG_RETURNCMD)) return 0;
+        return hold ? GN_CONTEXTMENU : 0;
+    }
 
 private:
+    Device& device_;
     DialogManager& dialogs_;
 };
 
 }  // namespace
 
-std::unique_ptr<ShellPort> MakeSimulatedShell(DialogManager& dialogs) { return std::make_unique<SimulatedShell>(dialogs); }
+std::unique_ptr<ShellPort> MakeSimulatedShell(Device& device, DialogManager& dialogs) {
+    return std::make_unique<SimulatedShell>(device, dialogs);
+}

@@ -40,7 +40,7 @@ std::shared_ptr<UiPorts> InstallUiPorts(Device& device, SimulatedResources& reso
     ports->objects->SetFileFinder([&device](const platform::WideText& path) { return FindDeviceFile(device, path); });
     bool windowed = WindowedRun() && CanShowWindows();
     ports->dialogs->SetRunLoop(windowed ? MakeWindowedLoop(device) : MakeQueuedActionLoop(device));
-    ports->shell = MakeSimulatedShell(*ports->dialogs);
+    ports->shell = MakeSimulatedShell(device, *ports->dialogs);
     platform::InstallShell(ports->shell.get());
     ports->windows = std::make_unique<WindowManager>(device, *ports->dialogs, *ports->screen);
     platform::InstallWindows(ports->windows.get());

@@ -17,7 +17,9 @@ class Device;
 
 std::unique_ptr<platform::ScreenPort> MakeSimulatedScreen(Device& device);
 bool ReadScreenSize(const Device& device, int* width, int* height);
-std::unique_ptr<platform::ShellPort> MakeSimulatedShell(DialogManager& dialogs);
+// The device state that makes the next stylus gesture a hold ("1").
+inline constexpr const char* kStylusHold = "stylus.hold";
+std::unique_ptr<platform::ShellPort> MakeSimulatedShell(Device& device, DialogManager& dialogs);
 
 struct UiPorts {
     std::unique_ptr<platform::ScreenPort> screen;

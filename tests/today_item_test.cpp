@@ -1,0 +1,471 @@
+// The Today item in its window, in this process, under a small Today
+// screen of the test's own: the refresh protocol, the focus inside the item
+// and what the action key does in each layout, the edges of the tap
+// targets, automatic mode switched on and off, a tap that switches a
+// profile through a real engine run, and the item's timers on a set clock.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include "common/settings_key.h"
+#include "common/store_layout.h"
+#include "device/core/sqlite_db.h"
+#include "device/files/device_files.h"
+#include "device/processes/device_processes.h"
+#include "device/resources/resource_image.h"
+#include "device/resources/simulated_resources.h"
+#include "device/shell/today_library.h"
+#include "device/ui/ui_ports.h"
+#include "platform/dialogs.h"
+#include "platform/processes.h"
+#include "platform/resources.h"
+#include "platform/today.h"
+#include "platform/windows.h"
+#include "recording_drawing.h"
+#include "test_device.h"
+#include "today/item_state.h"
+#include "today/item_taps.h"
+#include "today/module_entry.h"
+
+using namespace platform;
+
+namespace {
+
+const std::u16string kRootKey = store::kRoot;
+const std::u16string kAutoKey = store::kAutoStateKey;
+constexpr COLORREF kTodayText = RGB(10, 20, 30);
+constexpr COLORREF kTodayHighlight = RGB(200, 100, 50);
+constexpr std::uint32_t kMissing = 57072;
+
+// The item's part of the Today screen: its window answers the colours and
+// records where it was asked to draw its background picture.
+class TodayItem : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device.WriteDefaultStore();
+        ASSERT_EQ(device.Cli({"clock", "set", "2026-12-14 10:00:00"}), 0);
+        device.Attach(u"\\Windows\\TodayScreen.exe");
+        InstallDrawing(&drawing);
+        auto image = ResourceImage::Load(std::string(TRILUNE_BIN_DIR) + "/Trilune.res");
+        ASSERT_TRUE(image);
+        module = device.Resources()->AddModule(image);
+        NameModule(module, u"\\Windows\\Trilune.dll");
+        WNDCLASS screenClass;
+        screenClass.lpszClassName = u"TodayScreenTest";
+        screenClass.lpfnWndProc = [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (message == TODAYM_GETCOLOR) return wParam == TODAYCOLOR_HIGHLIGHT ? kTodayHighlight : kTodayText;
+            if (message == TODAYM_DRAWWATERMARK) {
+                watermarks.push_back(*reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lParam));
+                return 1;
+            }
+            return Windows().DefWindowProcW(window, message, wParam, lParam);
+        };
+        ASSERT_NE(Windows().RegisterClassW(screenClass), 0);
+        today = Windows().CreateWindowExW(0, u"TodayScreenTest", u"Desktop", 0, 0, 0, 240, 320, kNoWindow,
+                                          kNoModule, 0);
+        ASSERT_NE(today, kNoWindow);
+        for (int k = 1; k <= 5; ++k) SetRoot(store::kSlotNames[k - 1], k);
+        SetRoot(store::kCurrent, 1);
+        SetRoot(store::kPluginHeight, 24);
+        Item() = ItemState{};
+        ASSERT_TRUE(AttachItemModule(module));
+    }
+    void TearDown() override {
+        if (Windows().IsWindow(Item().itemWindow)) Windows().DestroyWindow(Item().itemWindow);
+        DetachItemModule();
+        NameModule(module, u"");
+        EXPECT_TRUE(SettlePrograms(device.Raw(), 15000));
+        InstallDrawing(nullptr);
+    }
+
+    void SetRoot(const char16_t* name, std::uint32_t value) { device.SetDword(HKEY_LOCAL_MACHINE, kRootKey, name, value); }
+    void SetAuto(const char16_t* name, std::uint32_t value) { device.SetDword(HKEY_LOCAL_MACHINE, kAutoKey, name, value); }
+    std::optional<std::uint32_t> Root(const char16_t* name) { return device.Dword(HKEY_LOCAL_MACHINE, kRootKey, name); }
+    std::optional<std::uint32_t> Auto(const char16_t* name) { return device.Dword(HKEY_LOCAL_MACHINE, kAutoKey, name); }
+
+    // Entry point 240 for an enabled item; the engine start of its creation
+    // has ended and is forgotten.
+    HWND Create() {
+        HWND window = InitializeItem(&record, today);
+        EXPECT_TRUE(SettlePrograms(device.Raw(), 15000));
+        startsBefore = device.Journal("process.start").size();
+        return window;
+    }
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return Windows().SendMessageW(Item().itemWindow, message, wParam, lParam);
+    }
+    LRESULT Refresh() { return Send(WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&record)); }
+    void Tap(int x, int y) { Send(WM_LBUTTONDOWN, 0, MakeLParam(static_cast<WORD>(x), static_cast<WORD>(y))); }
+    // The programs started since Create, as "application arguments".
+    std::vector<std::string> Starts() {
+        EXPECT_TRUE(SettlePrograms(device.Raw(), 15000));
+        auto entries = device.Journal("process.start");
+        std::vector<std::string> starts;
+        for (std::size_t i = startsBefore; i < entries.size(); ++i) {
+            starts.push_back(entries[i].Text("application").value_or("?") + " " +
+                             entries[i].Text("arguments").value_or(""));
+        }
+        return starts;
+    }
+    // The item window's timers as the device keeps them: number to period.
+    std::map<std::uint64_t, std::int64_t> Timers() {
+        std::map<std::uint64_t, std::int64_t> timers;
+        Statement query(device.Raw().Db(), "SELECT id, period FROM timers WHERE pid = ? AND window = ?");
+        query.Bind(1, static_cast<long long>(getpid())).Bind(2, static_cast<long long>(Item().itemWindow));
+        while (query.Step()) timers[static_cast<std::uint64_t>(query.Int(0))] = query.Int(1);
+        return timers;
+    }
+
+    TestDevice device;
+    RecordingDrawing drawing;
+    HINSTANCE module = kNoModule;
+    HWND today = kNoWindow;
+    TODAYLISTITEM record;
+    std::vector<TODAYDRAWWATERMARKINFO> watermarks;
+    std::size_t startsBefore = 0;
+};
+
+const std::string kEngine = "\\Windows\\TriluneAuto.exe";
+const std::string kOptions = "\\Windows\\TriluneOptions.exe ";
+const std::string kPopup = "\\Windows\\TrilunePopup.exe ";
+
+}  // namespace
+
+TEST_F(TodayItem, ADisabledItemGetsNoWindowAndAnEnabledOneReappliesTheCurrentProfile) {
+    record.fEnabled = false;
+    EXPECT_EQ(InitializeItem(&record, today), kNoWindow);
+    EXPECT_TRUE(Starts().empty());
+
+    record.fEnabled = true;
+    SetRoot(store::kCurrent, 4);
+    HWND window = InitializeItem(&record, today);
+    ASSERT_NE(window, kNoWindow);
+    EXPECT_EQ(Windows().GetParent(window), today);
+    EXPECT_EQ(Starts(), (std::vector<std::string>{kEngine + " 4"}));
+    EXPECT_EQ(Item().lastProfile, 4u);
+    // Both keys are there once the window has had a message.
+    EXPECT_TRUE(device.KeyExists(HKEY_LOCAL_MACHINE, kAutoKey));
+}
+
+TEST_F(TodayItem, RefreshAnswersTrueFirstThenOnAHeightChangeAndOnceForAnotherProgramsSwitch) {
+    Create();
+    record.cyp = 0;
+    EXPECT_EQ(Refresh(), 1);
+    EXPECT_EQ(record.cyp, 24u);
+    EXPECT_EQ(Refresh(), 0);
+
+    SetRoot(store::kPluginHeight, 48);
+    EXPECT_EQ(Refresh(), 1);
+    EXPECT_EQ(record.cyp, 48u);
+    EXPECT_EQ(Refresh(), 0);
+
+    record.cyp = 0;  // the screen forgot the height
+    EXPECT_EQ(Refresh(), 1);
+    EXPECT_EQ(record.cyp, 48u);
+
+    SetRoot(store::kCurrent, 2);  // another program switched
+    EXPECT_EQ(Refresh(), 1);
+    EXPECT_EQ(Refresh(), 0);
+    EXPECT_EQ(Item().lastProfile, 2u);
+}
+
+TEST_F(TodayItem, FocusMovesWithinEachLayoutAndSelectionRestartsIt) {
+    struct Case {
+        std::optional<std::uint32_t> selMode;
+        std::vector<WPARAM> keys;
+        std::vector<std::pair<std::int32_t, LRESULT>> after;  // focus index and answer after each key
+    };
+    const Case cases[] = {
+        {0, {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT}, {{1, 1}, {2, 1}, {2, 1}, {1, 1}}},
+        {0, {VK_LEFT, VK_UP, VK_DOWN, 0x41}, {{0, 1}, {0, 0}, {0, 0}, {0, 1}}},
+        {2, {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT},
+         {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 0}, {6, 0}, {5, 1}}},
+        {1, {VK_RIGHT, VK_DOWN}, {{1, 1}, {1, 0}}},
+        {std::nullopt, {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 0}}},
+    };
+    Create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selMode ? std::to_string(*c.selMode) : "missing");
+        if (c.selMode) SetRoot(store::kSelMode, *c.selMode);
+        else device.DeleteValue(HKEY_LOCAL_MACHINE, kRootKey, store::kSelMode);
+        EXPECT_EQ(Send(WM_TODAYCUSTOM_RECEIVEDSELECTION), 1);
+        EXPECT_TRUE(Item().selected);
+        ASSERT_EQ(Item().focusIndex, 0);
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            LRESULT answer = Send(WM_TODAYCUSTOM_USERNAVIGATION, c.keys[i]);
+            EXPECT_EQ((std::pair{Item().focusIndex, answer}), c.after[i]) << "key " << i;
+        }
+        Send(WM_TODAYCUSTOM_LOSTSELECTION);
+        EXPECT_FALSE(Item().selected);
+        EXPECT_EQ(Item().focusIndex, 0);
+    }
+}
+
+TEST_F(TodayItem, TheActionKeyActsOnTheFocusedElementOfEachLayout) {
+    struct Case {
+        std::uint32_t selMode;
+        int focus;
+        std::vector<std::string> starts;
+        std::uint32_t active;  // Active afterwards, from 0
+    };
+    const Case cases[] = {
+        {0, 0, {kOptions}, 0},
+        {0, 1, {kPopup}, 0},
+        {0, 2, {}, 1},
+        {2, 0, {kOptions}, 0},
+        {2, 1, {kEngine + " 1"}, 0},
+        {2, 2, {kEngine + " 2"}, 0},
+        {1, 5, {kEngine + " 5"}, 0},
+        {2, 6, {}, 1},
+    };
+    Create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.selMode) + " focus " + std::to_string(c.focus));
+        SetRoot(store::kSelMode, c.selMode);
+        SetAuto(store::kActive, 0);
+        Send(WM_TODAYCUSTOM_RECEIVEDSELECTION);
+        for (int i = 0; i < c.focus; ++i) Send(WM_TODAYCUSTOM_USERNAVIGATION, VK_RIGHT);
+        startsBefore = device.Journal("process.start").size();
+        Send(WM_TODAYCUSTOM_ACTION);
+        EXPECT_EQ(Starts(), c.starts);
+        EXPECT_EQ(Auto(store::kActive), c.active);
+    }
+}
+
+TEST_F(TodayItem, TapTargetsEndWhereTheirRectanglesEnd) {
+    struct Case {
+        std::uint32_t selMode;
+        int x, y;
+        std::vector<std::string> starts;
+    };
+    const int h = 24;
+    const Case cases[] = {
+        {2, 20, 2, {kEngine + " 1"}},   // slot 1 begins at 20
+        {2, 19, 2, {kOptions}},         // the options icon ends there
+        {2, 0, 5, {}},                  // the options icon begins at 1
+        {2, 1, 1, {kOptions}},          // and at y = 1
+        {2, 30, 1, {}},                 // slots begin at y = 2
+        {2, 59, h - 1, {kEngine + " 1"}},
+        {2, 60, 5, {kEngine + " 2"}},
+        {2, 219, 5, {kEngine + " 5"}},
+        {2, 30, h, {}},                 // nothing at the item's height
+        {2, 240, 5, {}},                // nor right of the switch
+        {0, 10, 5, {kPopup}},           // the popup layout: the options icon opens the popup
+        {0, 120, h, {kPopup}},
+    };
+    Create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.selMode) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+        SetRoot(store::kSelMode, c.selMode);
+        Item().itemHeight = h;
+        startsBefore = device.Journal("process.start").size();
+        Tap(c.x, c.y);
+        EXPECT_EQ(Starts(), c.starts);
+    }
+    // The switch: (220, 1) to (240, H).
+    for (auto [x, y, toggles] : {std::tuple{220, 1, true}, {239, h - 1, true}, {220, 0, false}, {239, h, false}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        SetRoot(store::kSelMode, 2);
+        SetAuto(store::kActive, 0);
+        Tap(x, y);
+        EXPECT_EQ(Auto(store::kActive), toggles ? 1u : 0u);
+    }
+}
+
+TEST_F(TodayItem, ToggleAutoModeStrictAndLenient) {
+    struct Case {
+        std::optional<std::uint32_t> active;  // nullopt: missing
+        ToggleVariant variant;
+        std::optional<std::uint32_t> after;
+        bool previousApplied;
+    };
+    const Case cases[] = {
+        {0, ToggleVariant::Strict, 1, false},
+        {1, ToggleVariant::Strict, 0, true},
+        {7, ToggleVariant::Strict, 7, false},
+        {std::nullopt, ToggleVariant::Strict, std::nullopt, false},
+        {0, ToggleVariant::Lenient, 1, false},
+        {1, ToggleVariant::Lenient, 0, true},
+        {7, ToggleVariant::Lenient, 0, true},
+        {std::nullopt, ToggleVariant::Lenient, 0, true},
+    };
+    Create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.active.value_or(kMissing)) +
+                     (c.variant == ToggleVariant::Strict ? " strict" : " lenient"));
+        if (c.active) SetAuto(store::kActive, *c.active);
+        else device.DeleteValue(HKEY_LOCAL_MACHINE, kAutoKey, store::kActive);
+        SetAuto(store::kPrevious, 4);
+        SetRoot(store::kCurrent, 2);
+        startsBefore = device.Journal("process.start").size();
+        ItemKeys keys;
+        ToggleAutoMode(keys, c.variant);
+        EXPECT_EQ(Auto(store::kActive), c.after);
+        EXPECT_EQ(Starts(), c.previousApplied ? std::vector<std::string>{kEngine + " 4"} : std::vector<std::string>{});
+        // Switching on remembers the profile in force and runs timer 1;
+        // switching off stops it.
+        if (c.after == 1u) {
+            EXPECT_EQ(Auto(store::kPrevious), 2u);
+            EXPECT_EQ(Timers().count(1), 1u);
+        }
+        if (c.previousApplied) {
+            EXPECT_EQ(Timers().count(1), 0u);
+        }
+    }
+}
+
+TEST_F(TodayItem, ATapOnSlotThreeSwitchesTheProfileThroughTheEngine) {
+    SetRoot(store::kSelMode, 1);
+    SetRoot(store::kCurrent, 1);
+    Create();
+    Windows().ValidateRect(Item().itemWindow, nullptr);
+    Tap(100, 10);
+    EXPECT_EQ(Starts(), (std::vector<std::string>{kEngine + " 3"}));
+    EXPECT_EQ(Root(store::kCurrent), 3u);
+    EXPECT_EQ(Auto(store::kPrevious), 3u);
+    EXPECT_EQ(Item().lastProfile, 3u);
+    // The engine ran on this device.
+    bool engineRan = false;
+    for (const auto& entry : device.Journal()) engineRan = engineRan || entry.program == kEngine;
+    EXPECT_TRUE(engineRan);
+    // The item is repainted: a paint is waiting for it.
+    MSG message;
+    ASSERT_TRUE(Windows().PeekMessageW(&message, Item().itemWindow, WM_PAINT, WM_PAINT));
+    EXPECT_EQ(message.message, WM_PAINT);
+    // A refresh after the item's own switch does not count it as another's.
+    EXPECT_EQ(Refresh(), 1);  // the first query
+    EXPECT_EQ(Refresh(), 0);
+}
+
+TEST_F(TodayItem, AHeldSlotOpensTheChooserAndStillSwitches) {
+    SetRoot(store::kSelMode, 2);
+    Create();
+    device.Raw().SetState(kStylusHold, "1");
+    Tap(140, 10);
+    EXPECT_EQ(Starts(), (std::vector<std::string>{kEngine + " 4"}));
+    auto gestures = device.Journal("shell.gesture");
+    ASSERT_EQ(gestures.size(), 1u);
+    EXPECT_EQ(gestures[0].Text("gesture"), "hold");
+    EXPECT_EQ(device.Raw().State(kStylusHold), "0");
+    auto dialogs = device.Journal("ui.dialog");
+    ASSERT_EQ(dialogs.size(), 1u);
+    Tap(140, 10);
+    EXPECT_EQ(device.Journal("shell.gesture").back().Text("gesture"), "tap");
+    EXPECT_EQ(device.Journal("ui.dialog").size(), 1u);
+}
+
+TEST_F(TodayItem, TimersStartWithTheWindowTimerOneOnlyWhileAutomaticModeIsOn) {
+    SetAuto(store::kActive, 0);
+    Create();
+    EXPECT_EQ(Timers(), (std::map<std::uint64_t, std::int64_t>{{2, 1000}, {4, 7000}}));
+    Windows().DestroyWindow(Item().itemWindow);
+
+    SetAuto(store::kActive, 1);
+    SetAuto(store::kBusy, 1);
+    Create();
+    EXPECT_EQ(Timers(), (std::map<std::uint64_t, std::int64_t>{{1, 15000}, {2, 1000}, {4, 7000}}));
+    EXPECT_EQ(Item().busy, 1u);
+}
+
+TEST_F(TodayItem, TheBackgroundIsTheHighlightWhenSelectedAndTheWatermarkOtherwise) {
+    Create();
+    drawing.calls.clear();
+    Send(WM_ERASEBKGND, 77);
+    ASSERT_EQ(watermarks.size(), 1u);
+    EXPECT_EQ(watermarks[0].hdc, 77u);
+    EXPECT_EQ(watermarks[0].hwnd, Item().itemWindow);
+    EXPECT_TRUE(drawing.calls.empty());
+
+    Send(WM_TODAYCUSTOM_RECEIVEDSELECTION);
+    EXPECT_EQ(Send(WM_ERASEBKGND, 77), 1);
+    EXPECT_EQ(watermarks.size(), 1u);
+    ASSERT_EQ(drawing.calls.size(), 1u);
+    EXPECT_EQ(drawing.calls[0].op, "FillRect");
+    EXPECT_EQ(drawing.calls[0].colour, kTodayHighlight);
+    EXPECT_EQ(drawing.Live(), 2);  // only the two icons of the module remain
+}
+
+TEST_F(TodayItem, APaintAsksTheTodayScreenForItsTextColour) {
+    SetRoot(store::kSelMode, 1);
+    Create();
+    drawing.calls.clear();
+    Send(WM_PAINT);
+    ASSERT_FALSE(drawing.calls.empty());
+    EXPECT_EQ(drawing.calls[0].op, "DrawText");
+    EXPECT_EQ(drawing.calls[0].colour, kTodayText);
+    EXPECT_EQ(Item().textColour, kTodayText);
+}
+
+TEST(TodayLibrary, ANewDeviceRegistersTheItemAndItsLibraryExportsTheEntryPoints) {
+    TestDevice device;
+    const std::u16string key = u"Software\\Microsoft\\Today\\Items\\Trilune";
+    EXPECT_EQ(device.Text(HKEY_LOCAL_MACHINE, key, u"DLL"), "\\Windows\\Trilune.dll");
+    EXPECT_EQ(device.Dword(HKEY_LOCAL_MACHINE, key, u"Enabled"), 1u);
+    auto file = FindDeviceFile(device.Raw(), u"\\Windows\\Trilune.dll");
+    ASSERT_TRUE(file);
+    auto library = ProgramStubTarget(*file);
+    ASSERT_TRUE(library);
+    void* handle = dlopen(library->c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    for (const char* name : {kDllMainName, kInitializeCustomItemName, kCustomItemOptionsDlgProcName}) {
+        EXPECT_NE(dlsym(handle, name), nullptr) << name;
+    }
+    dlclose(handle);
+}
+
+TEST_F(TodayItem, TheOptionsDialogStartsTheSettingsProgramAndEndsAtOnce) {
+    ResourceBytes dialog;
+    ASSERT_TRUE(Resources().LoadResource(module, RT_DIALOG, 500, kAnyLanguage, &dialog));
+    EXPECT_EQ(Dialogs().DialogBoxIndirectParamW(module, dialog, today, ItemOptionsDialog, 0), 0);
+    EXPECT_EQ(Starts(), (std::vector<std::string>{kOptions}));
+    // It ended itself: no dialog was left for the queue of ui actions to close.
+    EXPECT_TRUE(device.Journal("ui.action").empty());
+}
+
+TEST_F(TodayItem, DetachingReleasesTheIconsAndTheClassAndAnAttachMakesThemAgain) {
+    EXPECT_EQ(drawing.Live(), 2);
+    ASSERT_TRUE(DetachItemModule());
+    EXPECT_EQ(drawing.Live(), 0);
+    EXPECT_EQ(drawing.badReleases, 0);
+    EXPECT_EQ(InitializeItem(&record, today), kNoWindow);  // no class, no window
+    ASSERT_TRUE(AttachItemModule(module));
+    EXPECT_EQ(drawing.Live(), 2);
+    EXPECT_NE(Create(), kNoWindow);
+}
+
+// The built library, loaded as the shell loads it, works on this process's
+// ports: its module is named after its device path, its resources are its
+// own, and a tap on its window switches the profile.
+TEST_F(TodayItem, TheLoadedLibraryRunsTheItemOnTheHostsPorts) {
+    DetachItemModule();
+    std::string reason;
+    auto library = LoadTodayLibrary(device.Raw(), *device.Resources(), u"\\Windows\\Trilune.dll", &reason);
+    ASSERT_TRUE(library) << reason;
+    EXPECT_EQ(Processes().GetModuleFileNameW(library->module), u"\\Windows\\Trilune.dll");
+    ResourceBytes dialog;
+    EXPECT_TRUE(Resources().LoadResource(library->module, RT_DIALOG, 500, kAnyLanguage, &dialog));
+    ASSERT_TRUE(library->dllMain(library->module, DLL_PROCESS_ATTACH));
+    SetRoot(store::kSelMode, 1);
+    HWND window = library->initialize(&record, today);
+    ASSERT_NE(window, kNoWindow);
+    EXPECT_EQ(Windows().GetParent(window), today);
+    startsBefore = device.Journal("process.start").size();
+    Windows().SendMessageW(window, WM_LBUTTONDOWN, 0, MakeLParam(100, 10));
+    EXPECT_EQ(Starts(), (std::vector<std::string>{kEngine + " 3"}));
+    EXPECT_EQ(Root(store::kCurrent), 3u);
+    Windows().DestroyWindow(window);
+    EXPECT_TRUE(library->dllMain(library->module, DLL_PROCESS_DETACH));
+    UnloadTodayLibrary(*library);
+    ASSERT_TRUE(AttachItemModule(module));
+}
+
+TEST_F(TodayItem, ALibraryThatIsMissingOrNoLibraryIsNotLoadedAndSaysWhy) {
+    std::string reason;
+    EXPECT_FALSE(LoadTodayLibrary(device.Raw(), *device.Resources(), u"\\Windows\\Missing.dll", &reason));
+    EXPECT_EQ(reason, "not found");
+    EXPECT_FALSE(LoadTodayLibrary(device.Raw(), *device.Resources(), u"\\Windows\\Ring1.wav", &reason));
+    EXPECT_EQ(reason.rfind("not a library", 0), 0u) << reason;
+    EXPECT_FALSE(LoadTodayLibrary(device.Raw(), *device.Resources(), u"\\Windows\\TriluneAuto.exe", &reason));
+    EXPECT_TRUE(reason.rfind("not a library", 0) == 0 || reason == "no entry points") << reason;
+}
