@@ -1,7 +1,7 @@
 # Resource scripts of the deliverables, compiled by windres into standard .res
 # files and embedded in the program that owns them.
 #
-#   trilune_resources(NAME RC_FILE [DEPENDS file...])
+#   trilune_resources(NAME RC_FILE [LIBRARY] [DEPENDS file...])
 #
 # compiles RC_FILE into ${CMAKE_BINARY_DIR}/bin/NAME.res (target NAME_res, part
 # of the default build) and makes the OBJECT library NAME_resources, whose one
@@ -9,6 +9,9 @@
 #   extern "C" const unsigned char trilune_module_resources[];
 #   extern "C" const unsigned long trilune_module_resources_size;
 # holding the .res bytes. A program embeds its resources by linking it.
+# A shared library's resources (LIBRARY) are named trilune_library_resources
+# instead: its host, which may export its own, finds them in the library by
+# that name, and neither copy stands in for the other.
 #
 # Scripts include headers relative to the source root
 # (#include "platform/dialog_styles.h"); windres finds the pictures named in
@@ -24,7 +27,11 @@ find_program(TRILUNE_WINDRES x86_64-w64-mingw32-windres REQUIRED)
 set(TRILUNE_RC_PREPROCESSOR ${CMAKE_CXX_COMPILER})
 
 function(trilune_resources NAME RC_FILE)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "LIBRARY" "" "DEPENDS" ${ARGN})
+  set(symbol trilune_module_resources)
+  if(ARG_LIBRARY)
+    set(symbol trilune_library_resources)
+  endif()
   get_filename_component(rcPath ${RC_FILE} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   get_filename_component(rcDir ${rcPath} DIRECTORY)
   file(GLOB_RECURSE scriptFiles CONFIGURE_DEPENDS ${rcDir}/*)
@@ -47,7 +54,7 @@ function(trilune_resources NAME RC_FILE)
   set(bytesFile ${CMAKE_BINARY_DIR}/generated/${NAME}_resources.cpp)
   add_custom_command(
     OUTPUT ${bytesFile}
-    COMMAND ${CMAKE_COMMAND} -DRES_FILE=${resFile} -DOUT_FILE=${bytesFile}
+    COMMAND ${CMAKE_COMMAND} -DRES_FILE=${resFile} -DOUT_FILE=${bytesFile} -DSYMBOL=${symbol}
             -P ${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake
     DEPENDS ${resFile} ${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake
     COMMENT "Embedding ${NAME}.res"

@@ -42,8 +42,8 @@ std::optional<TodayLibrary> LoadTodayLibrary(Device& device, SimulatedResources&
     library.options = Symbol<platform::CustomItemOptionsDlgProcFn>(handle, platform::kCustomItemOptionsDlgProcName);
     if (!library.dllMain || !library.initialize) return Fail(handle, reason, "no entry points");
 
-    auto* bytes = Symbol<const unsigned char*>(handle, "trilune_module_resources");
-    auto* size = Symbol<const unsigned long*>(handle, "trilune_module_resources_size");
+    auto* bytes = Symbol<const unsigned char*>(handle, "trilune_library_resources");
+    auto* size = Symbol<const unsigned long*>(handle, "trilune_library_resources_size");
     auto image = bytes && size ? ResourceImage::Parse(std::span<const std::uint8_t>(bytes, *size)) : nullptr;
     if (!image) return Fail(handle, reason, "no resources");
     library.module = resources.AddModule(image);
