@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 #include "common/settings_key.h"
@@ -31,6 +33,7 @@
 #include "today/item_state.h"
 #include "today/item_taps.h"
 #include "today/quick_switch.h"
+#include "today/quick_switch_dialog.h"
 #include "today/resources/today_ids.h"
 #include "today/module_entry.h"
 
@@ -126,8 +129,9 @@ protected:
     }
     // trilune-device clock advance, while this process, the Today screen,
     // hands out its messages: the mover waits for each tick of the item's
-    // timers to be handled here.
-    void Advance(const std::string& duration) {
+    // timers to be handled here. `asked`, when given, runs once the mover
+    // has asked for the first tick and before any message is handed out.
+    void Advance(const std::string& duration, const std::function<void()>& asked = {}) {
         std::atomic<bool> moved{false};
         int code = -1;
         std::string error;
@@ -135,6 +139,14 @@ protected:
             code = device.Cli({"clock", "advance", duration}, nullptr, &error);
             moved = true;
         });
+        if (asked) {
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+            while (!moved && !TickAsked() && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_TRUE(TickAsked());
+            asked();
+        }
         MSG message;
         while (!moved) {
             if (Windows().PeekMessageW(&message, kNoWindow, 0, 0)) Windows().DispatchMessageW(message);
@@ -152,6 +164,11 @@ protected:
         auto number = [](std::optional<std::uint32_t> v) { return v ? std::to_string(*v) : std::string("-"); };
         return "active " + number(Root(store::kQSActive)) + " profile " + number(Root(store::kQSProfile)) + " reset " +
                number(Root(store::kQSReset));
+    }
+    bool TickAsked() {
+        Statement query(device.Raw().Db(), "SELECT COUNT(*) FROM timers WHERE pid = ? AND pending = 1");
+        query.Bind(1, static_cast<long long>(getpid()));
+        return query.Step() && query.Int(0) > 0;
     }
     // The item window's timers as the device keeps them: number to period.
     std::map<std::uint64_t, std::int64_t> Timers() {
@@ -619,6 +636,40 @@ TEST_F(TodayItem, AtTheEndOfAQuickSwitchTheEngineAndTheNextPollBringTheEarlierPr
     EXPECT_EQ(Item().lastProfile, 1u);
     EXPECT_EQ(drawing.IconResource(Item().optionsIcon), IDI_OPTIONS);
     EXPECT_EQ(Item().indicatorIndex, 0);
+    EXPECT_TRUE(device.PendingEngineRuns().empty());
+}
+
+// The chooser's loop hands out the item's timer ticks: a poll that the
+// clock asked for before the hold runs while the chooser is open, so the
+// quick switch chosen there returns to the profile that poll brought back.
+TEST_F(TodayItem, TheStatePollRunsWhileTheChooserIsOpen) {
+    SetRoot(store::kSelMode, 2);
+    Create();
+    SetRoot(store::kQSActive, 0);
+    SetRoot(store::kQSProfile, 4);
+    SetRoot(store::kQSReset, 1);
+    Advance("1s", [&] { Hold(60, 10, {{"click", "1060"}}); });
+    EXPECT_EQ(Starts(), (std::vector<std::string>{kEngine + " 4", kEngine + " 2"}));
+    EXPECT_EQ(QuickSwitch(), "active 1 profile 4 reset 0");
+    EXPECT_EQ(device.Journal("shell.gesture").back().Text("gesture"), "hold");
+}
+
+// A chooser the shell cannot set up tells the user and starts nothing; a
+// control that is no duration does nothing either.
+TEST_F(TodayItem, AChooserTheShellCannotSetUpSaysSoAndStartsNothing) {
+    Create();
+    std::string before = device.Export();
+    HWND notADialog = Item().itemWindow;
+    EXPECT_EQ(QuickSwitchDialog(notADialog, WM_INITDIALOG, 0, 0), 1);
+    auto boxes = device.Journal("messagebox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text("text"), "Failed to init dialog");
+    EXPECT_EQ(boxes[0].Text("caption"), "Failure");
+    EXPECT_EQ(boxes[0].Number("flags"), 0);
+    EXPECT_EQ(boxes[0].Number("owner"), static_cast<long long>(notADialog));
+    EXPECT_EQ(QuickSwitchDialog(notADialog, WM_COMMAND, 1057, 0), 1);
+    EXPECT_EQ(QuickSwitchDialog(notADialog, WM_PAINT, 0, 0), 0);
+    EXPECT_EQ(device.Export(), before);
     EXPECT_TRUE(device.PendingEngineRuns().empty());
 }
 
