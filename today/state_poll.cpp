@@ -11,9 +11,6 @@ constexpr std::uint32_t kDefaultSysDelay = 1000;
 
 }  // namespace
 
-void CheckQuickSwitchReturn() {}
-void UpdateIndicator() {}
-void UpdateAutoModeIcon() {}
 void TrackAutoMode() {}
 
 void ReadDelays() {
@@ -22,8 +19,3 @@ void ReadDelays() {
 }
 
 void CheckBacklight() {}
-
-// Offers no duration yet: the chooser closes without a choice.
-INT_PTR QuickSwitchDialog(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? 1 : 0; }
-
-void CancelQuickSwitch() {}
