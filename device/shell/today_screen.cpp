@@ -323,7 +323,7 @@ ShellReply TodayScreen::Key(const std::string& key) {
                                   {"item", JsonString(before)},
                                   {"answer", JsonString(answer)},
                                   {"selected", JsonString(after)}});
-    return {0, "selected: " + (after.empty() ? std::string("none") : after)};
+    return {0, "selected: " + (after.empty() ? std::string("none") : after) + "\n"};
 }
 
 TodayScreen::Row* TodayScreen::Find(const std::string& name) {
