@@ -1,13 +1,22 @@
 // The device's resident shell with its Today screen, run for real on a
 // device with a set clock: the shell loads the Trilune library and the
 // engine runs when the item asks, and the tests drive it through
-// trilune-device as a person's script would.
+// trilune-device as a person's script would. The windowed screen is driven
+// in this process by synthetic mouse and key events.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <filesystem>
 
 #include "common/store_layout.h"
+#include "device/processes/device_processes.h"
+#include "device/shell/today_screen.h"
+#include "device/shell/today_window.h"
+#include "device/ui/qt_application.h"
+#include "device/ui/ui_ports.h"
 #include "platform/registry.h"
 #include "platform/windows.h"
 #include "test_device.h"
@@ -262,4 +271,68 @@ TEST_F(TodayShell, SnapsShowTheScreenAtTheDevicesSizeInBothOrientations) {
         EXPECT_LT(qBlue(picture.pixel(2, height - 1)) - qRed(picture.pixel(2, height - 1)),
                   qBlue(itemBackground) - qRed(itemBackground));
     }
+}
+
+// The windowed shell's screen, in this process: the Today screen with the
+// built library loaded, its window given a person's presses and keys.
+TEST_F(TodayShell, TheWindowedScreenTurnsPressesIntoTapsAndHoldsAndKeysIntoTheItemsKeys) {
+    device.Attach(u"\\Windows\\shell32.exe");
+    UiPorts* ui = CurrentUiPorts();
+    ASSERT_NE(ui, nullptr);
+    EnsureQtApplication();
+    TodayScreen today(device.Raw(), *device.Resources(), *ui->objects);
+    ASSERT_TRUE(today.Create(kNoWindow, kTopBarHeight));
+    today.Load();
+    ASSERT_TRUE(SettlePrograms(device.Raw(), 15000));
+    TodayWindow window(today, [&today] { today.PaintWaiting(); });
+    window.show();
+    EXPECT_EQ(window.size(), QSize(240, 320));
+
+    const int itemTop = kTopBarHeight + 20;  // under the date line
+    auto press = [&](int x, int y, quint64 heldMs) {
+        QPointF at(x, y);
+        QMouseEvent down(QEvent::MouseButtonPress, at, window.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        down.setTimestamp(1000);
+        QCoreApplication::sendEvent(&window, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, window.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        up.setTimestamp(1000 + heldMs);
+        QCoreApplication::sendEvent(&window, &up);
+        EXPECT_TRUE(SettlePrograms(device.Raw(), 15000));
+    };
+    auto key = [&](int qtKey) {
+        QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &event);
+        EXPECT_TRUE(SettlePrograms(device.Raw(), 15000));
+    };
+
+    press(100, itemTop + 10, 120);  // slot 3, a tap
+    EXPECT_EQ(Root(store::kCurrent), 3u);
+    press(140, itemTop + 10, 499);  // slot 4, still a tap
+    EXPECT_EQ(Root(store::kCurrent), 4u);
+    press(60, itemTop + 10, 500);  // slot 2, held
+    EXPECT_EQ(Root(store::kCurrent), 2u);
+    press(100, 10, 900);  // the top bar: nothing
+    press(100, kTopBarHeight + 5, 100);  // the date line: nothing
+    EXPECT_EQ(Root(store::kCurrent), 2u);
+    std::vector<std::string> gestures;
+    for (const auto& entry : device.Journal("today.tap")) gestures.push_back(entry.Text("gesture").value_or("?"));
+    EXPECT_EQ(gestures, (std::vector<std::string>{"tap", "tap", "hold"}));
+    EXPECT_EQ(device.Journal("shell.gesture").back().Text("gesture"), "hold");
+
+    // Down twice selects the item, right moves its focus to slot 1 and
+    // Return applies it; the picture shows the selection.
+    QImage before = window.Picture();
+    for (int k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Return}) key(k);
+    EXPECT_EQ(Root(store::kCurrent), 1u);
+    EXPECT_EQ(today.Items().back(), "Trilune library=\\Windows\\Trilune.dll height=24 selected=yes");
+    EXPECT_NE(window.Picture(), before);
+    key(Qt::Key_Up);
+    EXPECT_EQ(today.Items().front(), "Date library=- height=20 selected=yes");
+
+    // The window follows the device's orientation.
+    device.Raw().SetState("screen", "320x240");
+    window.Refresh();
+    EXPECT_EQ(window.size(), QSize(320, 240));
 }

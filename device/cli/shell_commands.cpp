@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "device/cli/cli.h"
+#include "device/core/windowed_run.h"
 #include "device/processes/device_processes.h"
 #include "device/processes/program_wake.h"
 #include "device/shell/resident_shell.h"
@@ -27,12 +28,17 @@ const char* const kNoShell = "no shell runs on this device (trilune-device shell
 
 // Starts `trilune-device shell run` as a process of its own, in a session of
 // its own and without this command's output, and waits for it to be ready.
-int Start(const std::string& folder) {
+int Start(const std::string& folder, bool windowed) {
     auto device = OpenDevice(folder);
     if (auto shell = RunningShell(*device)) Die(1, "a shell runs on this device (pid " + std::to_string(shell->pid) + ")");
     auto wake = ProgramWakeUp(*device);  // there before the shell answers
     std::string starter = std::to_string(getpid());
     std::string deviceFolder = std::filesystem::absolute(device->Folder()).string();
+    if (windowed) {
+        // The shell and every program started from it run windowed.
+        setenv(kWindowedVariable, "1", 1);
+        if (!CanShowWindows()) Die(1, "no display to show the shell on (set DISPLAY or QT_QPA_PLATFORM)");
+    }
     pid_t pid = fork();
     if (pid < 0) Die(1, "cannot start the shell");
     if (pid == 0) {
@@ -82,8 +88,7 @@ int Shell(const std::string& folder, const CliArgs& args) {
     Expect(!args.empty(), "shell start [--windowed] | stop | status");
     if (args[0] == "start") {
         Expect(args.size() == 1 || (args.size() == 2 && args[1] == "--windowed"), "shell start [--windowed]");
-        if (args.size() == 2) Die(1, "the windowed shell is not available yet");
-        return Start(folder);
+        return Start(folder, args.size() == 2);
     }
     if (args[0] == "stop") {
         Expect(args.size() == 1, "shell stop takes no arguments");
@@ -149,7 +154,11 @@ const char kShellHelp[] = R"help(  shell start [--windowed]  start the device's 
                            programs that settle waits for; clock moves deliver
                            its timers (the Today screen's refresh query every
                            2 s of device time, the items' timers) like any
-                           program's. --windowed is not available yet
+                           program's. --windowed: the phone's screen as a
+                           window of the device's screen size; a click taps
+                           the item under it, a press of 0.5 s or more holds,
+                           the arrow keys and Return are the phone's keys, and
+                           programs started from it run windowed
   shell stop               unload the Today items (detach; "today.unload"),
                            end the shell and wait for it
   shell status             "shell runs (pid N)" or "no shell runs"

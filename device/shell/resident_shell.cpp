@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <cstdlib>
+#include <memory>
 
 #include "common/wstring.h"
 #include "device/core/device.h"
@@ -10,6 +14,9 @@
 #include "device/processes/device_processes.h"
 #include "device/shell/shell_requests.h"
 #include "device/shell/today_screen.h"
+#include "device/shell/today_window.h"
+#include "device/core/windowed_run.h"
+#include "device/ui/qt_application.h"
 #include "device/ui/ui_ports.h"
 #include "platform/dialog_styles.h"
 #include "platform/dialogs.h"
@@ -56,6 +63,44 @@ ShellReply Handle(TodayScreen& today, const std::vector<std::string>& words, boo
         return today.Tap(kOurItem, x, y, verb == "hold");
     }
     return {2, "the shell does not know the request: " + verb};
+}
+
+// The shell's messages go out between a person's taps and keys: when its
+// wake-up fires or its next real-time tick is due; the loop ends with the
+// shell's quit.
+void RunWindowed(TodayScreen& today, WindowManager& windows) {
+    EnsureQtApplication();
+    TodayWindow window(today, [&today] { today.PaintWaiting(); });
+    window.show();
+    QEventLoop loop;
+    QTimer nextTick;
+    nextTick.setSingleShot(true);
+    auto pump = [&]() {
+        bool delivered = false;
+        for (;;) {
+            int dispatched = windows.DispatchWaiting();
+            if (dispatched < 0) {
+                loop.quit();
+                return;
+            }
+            if (dispatched == 0) break;
+            delivered = true;
+        }
+        if (delivered) {
+            today.PaintWaiting();
+            window.Refresh();
+        }
+        int ms = windows.NextTickMs();
+        if (ms >= 0) nextTick.start(ms);
+    };
+    QObject::connect(&nextTick, &QTimer::timeout, pump);
+    std::unique_ptr<QSocketNotifier> wake;
+    if (windows.WakeFd() >= 0) {
+        wake = std::make_unique<QSocketNotifier>(windows.WakeFd(), QSocketNotifier::Read);
+        QObject::connect(wake.get(), &QSocketNotifier::activated, pump);
+    }
+    QTimer::singleShot(0, pump);
+    loop.exec();
 }
 
 }  // namespace
@@ -108,13 +153,17 @@ int RunResidentShell(const std::string& folder, long long starter) {
     today.PaintWaiting();
     ReplyToShellRequest(*device, starter, {0, "shell started (pid " + std::to_string(getpid()) + ")\n"});
 
-    MSG message;
-    while (Windows().GetMessageW(&message, kNoWindow, 0, 0) > 0) {
-        if (message.message == WM_PAINT) {
-            std::string item = today.ItemName(message.hwnd);
-            if (!item.empty()) device->Journal("today.paint", {{"item", JsonString(item)}});
+    if (WindowedRun() && CanShowWindows()) {
+        RunWindowed(today, *ui->windows);
+    } else {
+        MSG message;
+        while (Windows().GetMessageW(&message, kNoWindow, 0, 0) > 0) {
+            if (message.message == WM_PAINT) {
+                std::string item = today.ItemName(message.hwnd);
+                if (!item.empty()) device->Journal("today.paint", {{"item", JsonString(item)}});
+            }
+            Windows().DispatchMessageW(message);
         }
-        Windows().DispatchMessageW(message);
     }
     today.Unload("shell stops");
     device->Journal("shell.stop", {{"pid", std::to_string(getpid())}});

@@ -417,12 +417,12 @@ void TodayScreen::DrawWatermark(const TODAYDRAWWATERMARKINFO& info) {
     drawing.DeleteDC(source);
 }
 
-ShellReply TodayScreen::Snap(const std::string& file) {
+std::optional<Image> TodayScreen::Render() {
     Layout();
     DrawingPort& drawing = Drawing();
     int width = Screen().GetSystemMetrics(SM_CXSCREEN);
     const Image* background = objects_.Picture(Background());
-    if (!background) return {1, "cannot draw the Today screen"};
+    if (!background) return std::nullopt;
     HBITMAP canvas = objects_.CreateBitmapOf(*background);
     HDC dc = drawing.CreateCompatibleDC(0);
     HGDIOBJ previous = drawing.SelectObject(dc, canvas);
@@ -458,12 +458,26 @@ ShellReply TodayScreen::Snap(const std::string& file) {
     }
     drawing.SelectObject(dc, previous);
     drawing.DeleteDC(dc);
-    const Image* shown = objects_.Picture(canvas);
+    std::optional<Image> shown;
+    if (const Image* drawn = objects_.Picture(canvas)) shown = *drawn;
+    objects_.DeleteObject(canvas);
+    return shown;
+}
+
+ShellReply TodayScreen::Snap(const std::string& file) {
+    auto shown = Render();
+    if (!shown) return {1, "cannot draw the Today screen"};
     QImage picture(reinterpret_cast<const uchar*>(shown->pixels.data()), shown->width, shown->height,
                    shown->width * 4, QImage::Format_ARGB32);
-    bool saved = picture.save(QString::fromStdString(file), "PNG");
-    objects_.DeleteObject(canvas);
-    if (!saved) return {1, "cannot write " + file};
+    if (!picture.save(QString::fromStdString(file), "PNG")) return {1, "cannot write " + file};
     device_.Journal("today.snap", {{"file", JsonString(file)}});
+    return {0, ""};
+}
+
+ShellReply TodayScreen::TapScreen(int x, int y, bool hold) {
+    for (const auto& row : rows_) {
+        int top = top_ + row->top;
+        if (row->record.hwndCustom && y >= top && y < top + row->height) return Tap(row->name, x, y - top, hold);
+    }
     return {0, ""};
 }

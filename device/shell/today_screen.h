@@ -22,9 +22,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "device/resources/resource_formats.h"
 #include "device/shell/shell_requests.h"
 #include "device/shell/today_library.h"
 #include "platform/today.h"
@@ -68,8 +70,12 @@ public:
     ShellReply Options(const std::string& item);
     // "NAME library=PATH height=N selected=yes|no", one a row, top down.
     std::vector<std::string> Items() const;
-    // The screen as shown, top bar included, at the device's screen size.
+    // The screen as shown, top bar included, at the device's screen size;
+    // Snap writes it as a PNG file.
+    std::optional<Image> Render();
     ShellReply Snap(const std::string& file);
+    // A tap at a point of the screen, given to the item shown there.
+    ShellReply TapScreen(int x, int y, bool hold);
 
     // Paints the items that wait for a paint now (journal "today.paint").
     void PaintWaiting();
