@@ -137,6 +137,12 @@ TEST_F(TodayShell, ItemsThatCannotBeLoadedAreSkippedWithTheirReasonAndTheOthersS
     EXPECT_EQ(rows[4], "today.load item=Trilune");
     EXPECT_EQ(Cli({"today", "items"}), "Date library=- height=20 selected=no\n"
                                        "Trilune library=\\Windows\\Trilune.dll height=24 selected=no\n");
+    // The shown item's options: entry point 241 runs its dialog, which starts the settings program.
+    std::size_t before = JournalSize();
+    EXPECT_EQ(Cli({"today", "options"}), "");
+    EXPECT_EQ(Rows({"process.start", "today.options"}, before),
+              (std::vector<std::string>{"process.start application=\\Windows\\TriluneOptions.exe arguments=",
+                                        "today.options item=Trilune"}));
 }
 
 TEST_F(TodayShell, TheRefreshQueryAnswersTrueOnceForAnotherProgramsSwitchOnRequestAndEveryTwoSeconds) {
