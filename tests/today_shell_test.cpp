@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "common/store_layout.h"
+#include "device/files/device_files.h"
 #include "device/processes/device_processes.h"
 #include "device/shell/today_screen.h"
 #include "device/shell/today_window.h"
@@ -253,29 +254,47 @@ TEST_F(TodayShell, ASettingChangeOf0xF2ReloadsTheItems) {
                                        "Trilune library=\\Windows\\Trilune.dll height=24 selected=no\n");
 }
 
-TEST_F(TodayShell, SnapsShowTheScreenAtTheDevicesSizeInBothOrientations) {
-    SetRoot(store::kSelMode, 2);
+TEST_F(TodayShell, SnapsShowTheScreenAtTheDevicesSizeInBothOrientationsWithEitherRowSelected) {
+    SetRoot(store::kSelMode, 2);  // the icon buttons of the default skin: 40 pixels high
+    for (const char* skin : {"TriluneDefault.bmp", "TrilunePellwick.bmp", "TriluneSlim.bmp"}) {
+        auto path = MakeDeviceFilePath(device.Raw(), u"\\Windows\\" + WString::FromUtf8(skin).Text());
+        ASSERT_TRUE(path);
+        fs::copy_file(fs::path(TRILUNE_SOURCE_DIR) / "art" / "skins" / skin, *path);
+    }
     fs::path folder = fs::path(TRILUNE_BIN_DIR).parent_path() / "today-pictures";
     fs::create_directories(folder);
     Start();
-    ASSERT_EQ(Cli({"today", "key", "down"}), "selected: Date\n");
-    for (auto [screen, width, height] : {std::tuple{"240x320", 240, 320}, {"320x240", 320, 240}}) {
-        SCOPED_TRACE(screen);
-        ASSERT_EQ(Cli({"state", "set", "screen", screen}), "");
-        fs::path file = folder / ("shell-" + std::string(screen) + ".png");
-        ASSERT_EQ(Cli({"today", "snap", file.string()}), "");
-        QImage picture(QString::fromStdString(file.string()));
-        ASSERT_FALSE(picture.isNull());
-        EXPECT_EQ(picture.width(), width);
-        EXPECT_EQ(picture.height(), height);
-        EXPECT_EQ(picture.pixel(2, 2) & 0xFFFFFF, 0x183060u) << "the top bar";
-        // The selected date line is highlighted; the item below it shows the
-        // background picture behind its buttons, which pales downwards.
-        EXPECT_EQ(picture.pixel(width - 3, 26 + 2) & 0xFFFFFF, 0xA6CAF0u) << "the highlight";
-        QRgb itemBackground = picture.pixel(width - 3, 26 + 20 + 23);
-        EXPECT_NE(itemBackground & 0xFFFFFF, 0xFFFFFFu);
-        EXPECT_LT(qBlue(picture.pixel(2, height - 1)) - qRed(picture.pixel(2, height - 1)),
-                  qBlue(itemBackground) - qRed(itemBackground));
+    const int dateTop = kTopBarHeight, itemTop = kTopBarHeight + 20, itemHeight = 40;
+    EXPECT_EQ(Cli({"today", "items"}), "Date library=- height=20 selected=no\n"
+                                       "Trilune library=\\Windows\\Trilune.dll height=40 selected=no\n");
+    for (const char* selected : {"Date", "Trilune"}) {
+        ASSERT_EQ(Cli({"today", "key", "down"}), std::string("selected: ") + selected + "\n");
+        for (auto [screen, width, height] : {std::tuple{"240x320", 240, 320}, {"320x240", 320, 240}}) {
+            std::string name = "shell-" + std::string(screen) + "-" + selected;
+            SCOPED_TRACE(name);
+            ASSERT_EQ(Cli({"state", "set", "screen", screen}), "");
+            fs::path file = folder / (name + ".png");
+            ASSERT_EQ(Cli({"today", "snap", file.string()}), "");
+            QImage picture(QString::fromStdString(file.string()));
+            ASSERT_FALSE(picture.isNull());
+            EXPECT_EQ(picture.size(), QSize(width, height));
+            EXPECT_EQ(picture.pixel(2, 2) & 0xFFFFFF, 0x183060u) << "the top bar";
+            bool dateSelected = std::string(selected) == "Date";
+            EXPECT_EQ((picture.pixel(width - 3, dateTop + 2) & 0xFFFFFF) == 0xA6CAF0u, dateSelected);
+            // Right of the item's switch (landscape) the item shows the
+            // highlight when selected, else the background picture, which
+            // pales downwards.
+            if (width > 240) {
+                QRgb right = picture.pixel(width - 3, itemTop + itemHeight - 1);
+                EXPECT_EQ((right & 0xFFFFFF) == 0xA6CAF0u, !dateSelected);
+                if (dateSelected) {
+                    EXPECT_LT(qBlue(picture.pixel(width - 3, height - 1)) - qRed(picture.pixel(width - 3, height - 1)),
+                              qBlue(right) - qRed(right));
+                }
+            }
+            // The buttons of the skin are drawn: the slots are not the background.
+            EXPECT_NE(picture.pixel(30, itemTop + 30), picture.pixel(width - 3, itemTop + itemHeight + 30));
+        }
     }
 }
 
