@@ -148,7 +148,11 @@ TEST_F(TodayShell, ItemsThatCannotBeLoadedAreSkippedWithTheirReasonAndTheOthersS
 
 TEST_F(TodayShell, TheRefreshQueryAnswersTrueOnceForAnotherProgramsSwitchOnRequestAndEveryTwoSeconds) {
     Start();
-    // The first query came with the load and gave the height.
+    // The first query came with the load: TRUE, with the height.
+    auto first = device.Journal("today.refresh");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].Flag("answer"), true);
+    EXPECT_EQ(first[0].Number("height"), 24);
     EXPECT_EQ(Cli({"today", "refresh"}), "Trilune FALSE 24\n");
     SetRoot(store::kCurrent, 2);  // another program switched
     EXPECT_EQ(Cli({"today", "refresh"}), "Trilune TRUE 24\n");

@@ -209,14 +209,12 @@ void TodayScreen::Load() {
         Row& made = *row;
         rows_.push_back(std::move(row));
         made.record.hwndCustom = library->initialize(&made.record, window_);
-        // The first refresh query gives the item its height.
-        if (made.record.hwndCustom) Windows().SendMessageW(made.record.hwndCustom, WM_TODAYCUSTOM_QUERYREFRESHCACHE,
-                                                           reinterpret_cast<WPARAM>(&made.record), 0);
         Layout();
         device_.Journal("today.load", {{"item", JsonString(item.name)},
                                        {"library", JsonString(ToUtf8(item.library))},
-                                       {"window", made.record.hwndCustom ? "true" : "false"},
-                                       {"height", std::to_string(made.height)}});
+                                       {"window", made.record.hwndCustom ? "true" : "false"}});
+        // The first refresh query gives the item its height.
+        if (made.record.hwndCustom) Query(made, true);
     }
 }
 
@@ -254,24 +252,27 @@ void TodayScreen::Layout() {
     }
 }
 
+std::string TodayScreen::Query(Row& row, bool journalAll) {
+    HWND item = row.record.hwndCustom;
+    bool answer = Windows().SendMessageW(item, WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&row.record),
+                                         0) != 0;
+    if (answer) {
+        Layout();
+        Windows().InvalidateRect(item, nullptr, true);
+    }
+    std::string height = std::to_string(row.record.cyp);
+    if (answer || journalAll) {
+        device_.Journal("today.refresh", {{"item", JsonString(row.name)},
+                                          {"answer", answer ? "true" : "false"},
+                                          {"height", height}});
+    }
+    return row.name + (answer ? " TRUE " : " FALSE ") + height;
+}
+
 std::vector<std::string> TodayScreen::Refresh(bool journalAll) {
     std::vector<std::string> lines;
     for (auto& row : rows_) {
-        HWND item = row->record.hwndCustom;
-        if (!row->library.handle || !item) continue;
-        bool answer = Windows().SendMessageW(item, WM_TODAYCUSTOM_QUERYREFRESHCACHE,
-                                             reinterpret_cast<WPARAM>(&row->record), 0) != 0;
-        if (answer) {
-            Layout();
-            Windows().InvalidateRect(item, nullptr, true);
-        }
-        std::string height = std::to_string(row->record.cyp);
-        if (answer || journalAll) {
-            device_.Journal("today.refresh", {{"item", JsonString(row->name)},
-                                              {"answer", answer ? "true" : "false"},
-                                              {"height", height}});
-        }
-        lines.push_back(row->name + (answer ? " TRUE " : " FALSE ") + height);
+        if (row->library.handle && row->record.hwndCustom) lines.push_back(Query(*row, journalAll));
     }
     return lines;
 }

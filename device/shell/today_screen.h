@@ -4,8 +4,9 @@
 // in the order of their "Order" values (then of their names).
 //
 // Each item's library is loaded (LoadTodayLibrary) and attached, entry
-// point 240 is called with the item's TODAYLISTITEM and this window, and the
-// item's window is laid out at the record's height `cyp`, one item under
+// point 240 is called with the item's TODAYLISTITEM and this window, the
+// first refresh query gives the item its height, and the item's window is
+// laid out at the record's height `cyp`, one item under
 // the other, the screen's width wide. Every 2 seconds of device time (timer
 // 1 of this window) each item is asked WM_TODAYCUSTOM_QUERYREFRESHCACHE; a
 // TRUE answer lays the items out again and repaints the item. This window
@@ -93,6 +94,8 @@ private:
 
     platform::LRESULT Procedure(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                                 platform::LPARAM lParam);
+    // One refresh query: the answer journaled as Refresh says, as its line.
+    std::string Query(Row& row, bool journalAll);
     void Layout();
     void Select(int row);
     void DrawWatermark(const platform::TODAYDRAWWATERMARKINFO& info);
