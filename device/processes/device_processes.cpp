@@ -145,7 +145,10 @@ bool StartProgram(Device& device, const ProgramStart& program, std::u16string_vi
 
 bool ProcessAlive(long long pid) {
     if (pid == getpid()) return true;
-    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    if (pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)) return false;
+    // A program that ended and was not yet reaped (the resident shell, whose
+    // starter is gone) is no longer there for anyone waiting on it.
+    return ProcessStartTicks(static_cast<pid_t>(pid)) >= 0;
 }
 
 RunningPrograms ProgramsRunning(Device& device) {

@@ -169,6 +169,10 @@ void GdiObjects::SetPaintTarget(HWND window, Image* picture) {
     }
 }
 
+HBITMAP GdiObjects::CreateBitmapOf(Image picture) {
+    return state_->Add(Object{Kind::Bitmap, std::move(picture), {}, 0});
+}
+
 const Image* GdiObjects::Picture(HGDIOBJ object) const {
     auto found = state_->objects.find(object);
     if (found == state_->objects.end()) return nullptr;

@@ -38,6 +38,8 @@ public:
     // While set, paint contexts of `window` draw into `picture`.
     void SetPaintTarget(platform::HWND window, Image* picture);
 
+    // A bitmap of a picture the device drew itself (the shell's background).
+    platform::HBITMAP CreateBitmapOf(Image picture);
     // The picture of a live bitmap or icon; null otherwise.
     const Image* Picture(platform::HGDIOBJ object) const;
     bool IsIcon(platform::HGDIOBJ object) const;
