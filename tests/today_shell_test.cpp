@@ -163,12 +163,15 @@ TEST_F(TodayShell, TheRefreshQueryAnswersTrueOnceForAnotherProgramsSwitchOnReque
     SetRoot(store::kCurrent, 4);
     ASSERT_EQ(Cli({"clock", "advance", "1s"}), "");
     EXPECT_TRUE(Rows({"today.refresh"}, before).empty());
+    // (The item's first state poll, in that second, may repaint its indicators.)
+    std::size_t second = JournalSize();
     ASSERT_EQ(Cli({"clock", "advance", "1s"}), "");
     EXPECT_EQ(Rows({"today.refresh"}, before), (std::vector<std::string>{"today.refresh item=Trilune answer=true"}));
     ASSERT_EQ(Cli({"clock", "advance", "10s"}), "");
     EXPECT_EQ(Rows({"today.refresh"}, before).size(), 1u);
-    // and repaints the item that answered TRUE.
-    EXPECT_EQ(Rows({"today.paint"}, before), (std::vector<std::string>{"today.paint item=Trilune"}));
+    // and repaints the item that answered TRUE, once.
+    EXPECT_EQ(Rows({"today.refresh", "today.paint"}, second),
+              (std::vector<std::string>{"today.refresh item=Trilune answer=true", "today.paint item=Trilune"}));
 }
 
 TEST_F(TodayShell, ATapOnSlotThreeSwitchesTheProfileBeforeTheCommandReturns) {
