@@ -1,9 +1,10 @@
 // The slots and null implementations of the first ports: registry,
-// processes, message boxes, clock, locale and wave output.
+// processes, message boxes, clock, locale, wave output and power manager.
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "platform/message_box.h"
 #include "platform/port_slot.h"
+#include "platform/power.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/wave_out.h"
@@ -62,12 +63,23 @@ public:
     MMRESULT waveOutClose(HWAVEOUT) override { return MMSYSERR_INVALHANDLE; }
 };
 
+// No power manager: no request is made, and nothing needs releasing.
+class NullPower final : public PowerPort {
+public:
+    HPOWERREQ SetPowerRequirement(const WideText&, CEDEVICE_POWER_STATE, DWORD, const WideText&, DWORD) override {
+        return 0;
+    }
+    DWORD ReleasePowerRequirement(HPOWERREQ) override { return static_cast<DWORD>(kErrorInvalidHandle); }
+    void SystemIdleTimerReset() override {}
+};
+
 PortSlot<RegistryPort, NullRegistry> registrySlot;
 PortSlot<ProcessesPort, NullProcesses> processesSlot;
 PortSlot<MessageBoxPort, NullMessageBoxes> messageBoxSlot;
 PortSlot<ClockPort, NullClock> clockSlot;
 PortSlot<LocalePort, NullLocale> localeSlot;
 PortSlot<WaveOutPort, NullWaveOut> waveOutSlot;
+PortSlot<PowerPort, NullPower> powerSlot;
 
 }  // namespace
 
@@ -83,5 +95,7 @@ LocalePort& Locale() { return localeSlot.Get(); }
 void InstallLocale(LocalePort* port) { localeSlot.Install(port); }
 WaveOutPort& WaveOut() { return waveOutSlot.Get(); }
 void InstallWaveOut(WaveOutPort* port) { waveOutSlot.Install(port); }
+PowerPort& Power() { return powerSlot.Get(); }
+void InstallPower(PowerPort* port) { powerSlot.Install(port); }
 
 }  // namespace platform

@@ -33,13 +33,7 @@ protected:
     }
     // Starts the fixture and waits until its timers run.
     void StartFixture(const std::u16string& command, const std::u16string& title) {
-        auto program = FindProgram(device.Raw(), u"TriluneTimerFixture.exe", u"");
-        ASSERT_TRUE(program);
-        ASSERT_TRUE(StartProgram(device.Raw(), *program, command, false, nullptr));
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (device.Journal("fixture.ready").empty() && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        ASSERT_TRUE(device.StartTimerFixture(command));
         window = Windows().FindWindowW(u"TimerFixture", title);
         ASSERT_NE(window, kNoWindow);
     }

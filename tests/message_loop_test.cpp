@@ -5,12 +5,10 @@
 // whose loop keeps the program's timers and posted messages going.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <thread>
 
 #include "device/clock/clock_moves.h"
 #include "device/clock/device_clock.h"
-#include "device/processes/program_wake.h"
 #include "device/ui/dialog_window.h"
 #include "device/ui/ui_actions.h"
 #include "device/ui/ui_ports.h"
@@ -19,6 +17,7 @@
 #include "platform/resources.h"
 #include "platform/screen.h"
 #include "platform/windows.h"
+#include "looping_cli.h"
 #include "test_device.h"
 
 using namespace platform;
@@ -56,30 +55,8 @@ protected:
     HWND Create(const char16_t* title, HWND parent = kNoWindow, DWORD style = 0) {
         return Windows().CreateWindowExW(0, u"looptest", title, style, CW_USEDEFAULT, 0, 0, 0, parent, kNoModule, 0);
     }
-    // Hands out every message there is now.
-    void Pump() {
-        MSG message;
-        while (Windows().PeekMessageW(&message, kNoWindow, 0, 0)) Windows().DispatchMessageW(message);
-    }
-    // Runs trilune-device with these words while this program takes its
-    // messages, as a program on the device does; returns once it ended.
-    void CliWhileLooping(const std::vector<std::string>& args) {
-        std::atomic<bool> done = false;
-        int code = -1;
-        std::string err;
-        std::thread cli([&]() {
-            code = device.Cli(args, nullptr, &err);
-            done = true;
-            WakeProgram(device.Raw(), getpid());
-        });
-        WindowManager& windows = *CurrentUiPorts()->windows;
-        while (!done) {
-            Pump();
-            if (!done) windows.WaitForMessages(-1);
-        }
-        cli.join();
-        ASSERT_EQ(code, 0) << err;
-    }
+    void Pump() { PumpMessages(); }
+    void CliWhileLooping(const std::vector<std::string>& args) { ::CliWhileLooping(device, args); }
     std::vector<Seen> Ticks() const {
         std::vector<Seen> ticks;
         for (const Seen& s : seen) {

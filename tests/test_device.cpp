@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "common/store_layout.h"
 #include "common/wstring.h"
@@ -81,6 +83,30 @@ bool TestDevice::PlaceUiFixture() {
 bool TestDevice::PlaceTimerFixture() {
     return WriteProgramStub(*device_, u"\\Windows\\TriluneTimerFixture.exe",
                             std::string(TRILUNE_BIN_DIR) + "/TriluneTimerFixture");
+}
+
+std::optional<JournalEntry> TestDevice::StartTimerFixture(const std::u16string& command) {
+    auto program = FindProgram(*device_, u"TriluneTimerFixture.exe", u"");
+    std::size_t before = Journal("fixture.ready").size();
+    if (!program || !StartProgram(*device_, *program, command, false, nullptr)) return std::nullopt;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < until) {
+        auto ready = Journal("fixture.ready");
+        if (ready.size() > before) return ready.back();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> TestDevice::StateLines(const std::string& name) {
+    std::string out, err;
+    EXPECT_EQ(Cli({"state"}, &out, &err), 0) << err;
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(name + ": ", 0) == 0) lines.push_back(line.substr(name.size() + 2));
+    }
+    return lines;
 }
 
 int TestDevice::Run(const std::string& program, const std::string& commandLine) {

@@ -35,6 +35,10 @@ public:
     bool PlaceUiFixture();
     // Places the timer tests' windowed program as \Windows\TriluneTimerFixture.exe.
     bool PlaceTimerFixture();
+    // Starts it with `command` (not waiting for it to end) and waits until
+    // its window runs; the "fixture.ready" entry, or nothing when it never
+    // got there.
+    std::optional<JournalEntry> StartTimerFixture(const std::u16string& command);
 
     // Runs a device program as the platform would and waits for it.
     int Run(const std::string& program, const std::string& commandLine);
@@ -59,6 +63,8 @@ public:
     std::vector<std::string> PendingEngineRuns();
 
     std::vector<JournalEntry> Journal(const std::string& kind = "");
+    // The values of the lines of `trilune-device state` named `name`.
+    std::vector<std::string> StateLines(const std::string& name);
     // Export of both roots, as trilune-device writes it.
     std::string Export();
 

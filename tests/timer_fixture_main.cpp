@@ -7,6 +7,9 @@
 //                  5 s; each tick of timer 2 starts "TriluneTimerFixture
 //                  note", which journals "fixture.note" after a short pause
 //   fast           window "FastFixture": timer 7 every millisecond
+//   hold           window "HoldFixture": holds the backlight ("BKL1:" at
+//                  D0; "fixture.ready" carries the handle) and never
+//                  releases it
 //   note | run     journal "fixture.note" or "fixture.run" and end
 #include <chrono>
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include "device/core/device.h"
 #include "device/core/device_ports.h"
 #include "platform/clock.h"
+#include "platform/power.h"
 #include "platform/processes.h"
 #include "platform/windows.h"
 
@@ -63,20 +67,26 @@ int main(int argc, char** argv) {
         return 0;
     }
     bool fast = command == u"fast";
+    bool hold = command == u"hold";
     WNDCLASS windowClass;
     windowClass.lpfnWndProc = Procedure;
     windowClass.lpszClassName = u"TimerFixture";
     Windows().RegisterClassW(windowClass);
-    HWND window = Windows().CreateWindowExW(0, u"TimerFixture", fast ? u"FastFixture" : u"TimerFixture", 0, 0, 0, 10,
-                                            10, kNoWindow, kNoModule, 0);
+    const char16_t* title = fast ? u"FastFixture" : hold ? u"HoldFixture" : u"TimerFixture";
+    HWND window = Windows().CreateWindowExW(0, u"TimerFixture", title, 0, 0, 0, 10, 10, kNoWindow, kNoModule, 0);
     if (!window) return 2;
+    HPOWERREQ held = 0;
     if (fast) {
         Windows().SetTimer(window, 7, 1);
+    } else if (hold) {
+        held = Power().SetPowerRequirement(u"BKL1:", D0, POWER_NAME, u"", 0);
     } else {
         Windows().SetTimer(window, 1, 2000);
         Windows().SetTimer(window, 2, 5000);
     }
-    device->Journal("fixture.ready", {});
+    JournalFields ready;
+    if (hold) ready.emplace_back("handle", std::to_string(held));
+    device->Journal("fixture.ready", ready);
     MSG message;
     while (Windows().GetMessageW(&message, kNoWindow, 0, 0) > 0) Windows().DispatchMessageW(message);
     return static_cast<int>(message.wParam);

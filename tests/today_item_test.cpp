@@ -28,6 +28,7 @@
 #include "platform/resources.h"
 #include "platform/today.h"
 #include "platform/windows.h"
+#include "looping_cli.h"
 #include "recording_drawing.h"
 #include "test_device.h"
 #include "today/item_state.h"
@@ -428,6 +429,40 @@ TEST_F(TodayItem, TimersStartWithTheWindowTimerOneOnlyWhileAutomaticModeIsOn) {
     Create();
     EXPECT_EQ(Timers(), (std::map<std::uint64_t, std::int64_t>{{1, 15000}, {2, 1000}, {4, 7000}}));
     EXPECT_EQ(Item().busy, 1u);
+}
+
+TEST_F(TodayItem, TheBacklightHoldFollowsTheCurrentProfileEverySevenSecondsAndEndsWithTheWindow) {
+    const std::u16string profileKey = kRootKey + u"\\1";
+    device.SetDword(HKEY_LOCAL_MACHINE, profileKey, store::kBacklight, 1);
+    auto held = [this] { return device.StateLines("power.request"); };
+    auto count = [this](const char* kind) { return device.Journal(kind).size(); };
+    Create();
+    CliWhileLooping(device, {"clock", "advance", "6s"});
+    EXPECT_TRUE(held().empty());
+    CliWhileLooping(device, {"clock", "advance", "1s"});
+    ASSERT_EQ(held().size(), 1u);
+    EXPECT_NE(held()[0].find(" BKL1: D0 0x1 "), std::string::npos) << held()[0];
+    EXPECT_NE(held()[0].find(" \\Windows\\TodayScreen.exe"), std::string::npos) << held()[0];
+    CliWhileLooping(device, {"clock", "advance", "21s"});
+    EXPECT_EQ(count("power.request"), 1u);
+
+    device.SetDword(HKEY_LOCAL_MACHINE, profileKey, store::kBacklight, 2);
+    CliWhileLooping(device, {"clock", "advance", "14s"});
+    EXPECT_EQ(count("power.idlereset"), 2u);
+    EXPECT_EQ(count("power.request"), 1u);
+
+    device.SetDword(HKEY_LOCAL_MACHINE, profileKey, store::kBacklight, 0);
+    CliWhileLooping(device, {"clock", "advance", "7s"});
+    EXPECT_TRUE(held().empty());
+    EXPECT_EQ(count("power.release"), 1u);
+
+    device.SetDword(HKEY_LOCAL_MACHINE, profileKey, store::kBacklight, 1);
+    CliWhileLooping(device, {"clock", "advance", "7s"});
+    EXPECT_EQ(held().size(), 1u);
+    Windows().DestroyWindow(Item().itemWindow);
+    EXPECT_TRUE(held().empty());
+    EXPECT_EQ(count("power.release"), 2u);
+    EXPECT_EQ(Item().backlightRequest, 0u);
 }
 
 TEST_F(TodayItem, TheBackgroundIsTheHighlightWhenSelectedAndTheWatermarkOtherwise) {

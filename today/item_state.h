@@ -6,6 +6,7 @@
 
 #include "common/wstring.h"
 #include "platform/drawing.h"
+#include "platform/power.h"
 #include "platform/resources.h"
 #include "platform/types.h"
 
@@ -52,7 +53,8 @@ struct ItemState {
     std::uint32_t meeting = 0;
     WString category;
 
-    std::uint32_t backlightRequest = 0;
+    // The backlight request this item holds; 0: none.
+    platform::HPOWERREQ backlightRequest = 0;
 };
 
 // The module's one record.

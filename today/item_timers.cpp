@@ -4,6 +4,7 @@
 #include "common/settings_key.h"
 #include "common/store_layout.h"
 #include "platform/windows.h"
+#include "today/backlight_hold.h"
 #include "today/indicators.h"
 #include "today/item_state.h"
 #include "today/item_taps.h"
@@ -43,7 +44,7 @@ void OnItemTimer(UINT_PTR timer) {
             UpdateAutoModeIcon();
             TrackAutoMode();
             break;
-        case kBacklightTimer: CheckBacklight(); break;
+        case kBacklightTimer: CheckBacklight(state.backlightRequest); break;
         default: break;
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/drawing.h"
 #include "platform/windows.h"
+#include "today/backlight_hold.h"
 #include "today/companion.h"
 #include "today/item_height.h"
 #include "today/item_state.h"
@@ -93,7 +94,9 @@ LRESULT ItemWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             state.itemWindow = window;
             LaunchItemEngine(ReadCurrentProfile());
             break;
-        case WM_DESTROY: return 0;  // the backlight request is released with the backlight hold
+        case WM_DESTROY:
+            ReleaseBacklight(state.backlightRequest);
+            return 0;
         case WM_PAINT: Paint(window); return 0;
         case WM_ERASEBKGND: EraseBackground(window, static_cast<HDC>(wParam)); return 1;
         case WM_TIMER: OnItemTimer(wParam); break;

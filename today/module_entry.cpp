@@ -12,6 +12,7 @@
 #include "today/item_state.h"
 #include "today/item_timers.h"
 #include "today/item_window.h"
+#include "today/read_delays.h"
 #include "today/resources/today_ids.h"
 #include "today/state_poll.h"
 
@@ -59,7 +60,9 @@ HWND InitializeItem(TODAYLISTITEM* record, HWND todayWindow) {
     state.itemWindow = window;
     Dialogs().ShowWindow(window, SW_SHOWNORMAL);
     Windows().UpdateWindow(window);
-    ReadDelays();
+    Delays delays = ReadDelays();
+    state.autoDelay = delays.autoDelay;
+    state.sysDelay = delays.sysDelay;
     state.indicatorState = 0;
     state.lastActiveForIcon = -1;
     state.lastActiveForTimer = -1;

@@ -10,6 +10,8 @@
 #include "device/core/new_device.h"
 #include "device/core/sqlite_db.h"
 #include "device/core/windowed_run.h"
+#include "device/power/backlight.h"
+#include "device/power/power_requests.h"
 
 namespace {
 
@@ -98,6 +100,11 @@ int State(const std::string& folder, const CliArgs& args) {
     if (args.empty()) {
         std::printf("clock: %s %s\n", FormatDeviceTime(DeviceLocalTime(*device)).c_str(),
                     DeviceClockFollowsHost(*device) ? "follow" : "set");
+        std::printf("backlight: %s\n", BacklightOn(*device) ? "on" : "off");
+        for (const PowerRequest& request : HeldPowerRequests(*device)) {
+            std::printf("power.request: %u %s %s 0x%X %lld %s\n", request.handle, request.deviceName.c_str(),
+                        PowerStateName(request.state).c_str(), request.flags, request.pid, request.program.c_str());
+        }
         for (const auto& [name, value] : device->AllState()) {
             if (name != "clock") std::printf("%s: %s\n", name.c_str(), value.c_str());
         }
@@ -173,6 +180,16 @@ TRILUNE_CLI_COMMAND(State, "state", 50, R"(  state                    the device
         screen WxH         the screen in pixels (240x320 portrait, 320x240
                            landscape); programs see it at their next size change
         dpi N              the screen's pixels per inch
+        backlight.timeout SEC  how long the backlight stays on after the
+                           last tap, key or idle-timer reset (default 30)
+                           The state also shows:
+        backlight: on|off  on while a program holds BKL1: at D0, or within
+                           the timeout after the last input (the device
+                           clock's; backlight.input keeps its milliseconds)
+        power.request: HANDLE DEVICE STATE FLAGS PID PROGRAM
+                           one line per power requirement held by a running
+                           program (journal: power.request, power.release,
+                           power.idlereset)
 )", State);
 TRILUNE_CLI_COMMAND(Log, "log", 60, R"(  log [--since SEQ]        the journal as JSON lines:
                            {"seq","time","pid","program","kind",...fields}

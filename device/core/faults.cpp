@@ -16,6 +16,7 @@ const FaultInfo kFaults[] = {
     {"sim.unlock", "CODE", "unlocking fails with CODE (e.g. 0x80004005)"},
     {"phone.volume", "CODE", "the handset volume request fails with CODE (e.g. 0x9000001C)"},
     {"bluetooth", nullptr, "Bluetooth is absent: mode requests fail"},
+    {"power", nullptr, "the power manager makes no request: SetPowerRequirement returns no handle"},
 };
 const std::size_t kFaultCount = sizeof kFaults / sizeof kFaults[0];
 

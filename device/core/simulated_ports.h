@@ -12,6 +12,7 @@
 #include "platform/locale.h"
 #include "platform/message_box.h"
 #include "platform/notifications.h"
+#include "platform/power.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/sim.h"
@@ -26,6 +27,7 @@ std::unique_ptr<platform::MessageBoxPort> MakeSimulatedMessageBoxes(Device& devi
 std::unique_ptr<platform::ClockPort> MakeSimulatedClock(Device& device);
 std::unique_ptr<platform::LocalePort> MakeSimulatedLocale(Device& device);
 std::unique_ptr<platform::WaveOutPort> MakeSimulatedWaveOut(Device& device);
+std::unique_ptr<platform::PowerPort> MakeSimulatedPower(Device& device);
 std::unique_ptr<platform::TelephonyPort> MakeSimulatedTelephony(Device& device);
 std::unique_ptr<platform::SimPort> MakeSimulatedSim(Device& device);
 std::unique_ptr<platform::BluetoothPort> MakeSimulatedBluetooth(Device& device);

@@ -146,8 +146,9 @@ bool StartProgram(Device& device, const ProgramStart& program, std::u16string_vi
 bool ProcessAlive(long long pid) {
     if (pid == getpid()) return true;
     if (pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)) return false;
-    // A program that ended and was not yet reaped (the resident shell, whose
-    // starter is gone) is no longer there for anyone waiting on it.
+    // A program that ended and that no one has waited for yet (its parent
+    // gone, a container's first process that reaps nothing) still answers
+    // kill; it has ended all the same.
     return ProcessStartTicks(static_cast<pid_t>(pid)) >= 0;
 }
 

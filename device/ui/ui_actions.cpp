@@ -9,6 +9,7 @@
 #include "common/wstring.h"
 #include "device/core/device.h"
 #include "device/core/sqlite_db.h"
+#include "device/power/backlight.h"
 #include "device/ui/dialog_picture.h"
 #include "device/ui/ui_ports.h"
 #include "platform/dialog_styles.h"
@@ -273,6 +274,8 @@ void PerformAndJournal(Device& device, DialogManager& manager, HWND dialog, cons
             shown[2] = std::string(FromUtf8(action[2]).size(), '*');
         }
     }
+    // A person's tap or key wakes the backlight; a picture taken does not.
+    if (!WritesFile(action)) RecordUserInput(device);
     std::string words;
     for (const auto& word : shown) words += (words.empty() ? "" : " ") + word;
     std::string problem = PerformUiAction(device, manager, dialog, action);
