@@ -156,6 +156,11 @@ int main(int argc, char** argv) {
     InstallRegistry(&tickReads);
     tick();
     InstallRegistry(&registry);
+    // And those of one paint, to show what share of a paint they are.
+    RegistryRecorder paintReads(registry);
+    InstallRegistry(&paintReads);
+    paint();
+    InstallRegistry(&registry);
 
     // The same pictures and names the item draws, drawn straight.
     DrawingPort& drawing = Drawing();
@@ -217,6 +222,10 @@ int main(int argc, char** argv) {
 
     std::printf("rounds: %d of %d calls each; item height %d\n", rounds, batch, height);
     std::printf("a tick reads: %s\n", tickReads.Summary().c_str());
+    std::vector<double> paintReadMicros;
+    for (int round = 0; round < rounds; ++round) paintReadMicros.push_back(Time([&] { paintReads.Replay(registry); }, batch));
+    std::printf("a paint reads: %s; made straight: median %.1f us\n", paintReads.Summary().c_str(),
+                Median(paintReadMicros));
     for (const Comparison& c : comparisons) {
         double measured = Median(c.measuredMicros), floor = Median(c.floorMicros);
         double ratio = measured / floor;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "device/registry/registry_store.h"
@@ -404,4 +405,47 @@ TEST(RegistryText, Regedit4TextIsInTheAnsiCodePage) {
         ASSERT_TRUE(ImportRegistry(registry, c.text, &error)) << error;
         EXPECT_EQ(device.Text(HKEY_CURRENT_USER, u"Seed", u"Name"), c.expected);
     }
+}
+
+// Programs store some values at every paint or tick: storing what is there
+// already, or opening a key that exists, must not take the write lock.
+TEST(Registry, OnlyChangesTakeAWriteTransaction) {
+    TestDevice device;
+    Device& raw = device.Raw();
+    RegistryStore registry(raw);
+    std::int64_t key = 0;
+    ASSERT_EQ(registry.CreateKey(RegistryStore::kLocalMachine, u"Software\\Writes", &key), 0);
+    auto four = Bytes({4, 0, 0, 0});
+    auto five = Bytes({5, 0, 0, 0});
+    ASSERT_EQ(registry.Set(key, u"Height", REG_DWORD, four.data(), 4), 0);
+    struct Case {
+        const char* what;
+        std::function<LONG()> call;
+        std::uint64_t writes;
+    };
+    std::int64_t opened = 0;
+    const Case cases[] = {
+        {"create an existing key", [&] { return registry.CreateKey(RegistryStore::kLocalMachine, u"SOFTWARE\\writes", &opened); }, 0},
+        {"the same value", [&] { return registry.Set(key, u"Height", REG_DWORD, four.data(), 4); }, 0},
+        {"the same value by another spelling", [&] { return registry.Set(key, u"HEIGHT", REG_DWORD, four.data(), 4); }, 0},
+        {"the same bytes as another type", [&] { return registry.Set(key, u"Height", REG_BINARY, four.data(), 4); }, 1},
+        {"other bytes", [&] { return registry.Set(key, u"Height", REG_BINARY, five.data(), 4); }, 1},
+        {"fewer bytes", [&] { return registry.Set(key, u"Height", REG_BINARY, five.data(), 3); }, 1},
+        {"no bytes", [&] { return registry.Set(key, u"Height", REG_BINARY, nullptr, 0); }, 1},
+        {"no bytes again", [&] { return registry.Set(key, u"Height", REG_BINARY, nullptr, 0); }, 0},
+        {"a new value", [&] { return registry.Set(key, u"Width", REG_DWORD, four.data(), 4); }, 1},
+        {"a new key", [&] { return registry.CreateKey(key, u"Child", &opened); }, 1},
+    };
+    for (const Case& c : cases) {
+        std::uint64_t before = raw.WriteTransactions();
+        EXPECT_EQ(c.call(), kErrorSuccess) << c.what;
+        EXPECT_EQ(raw.WriteTransactions() - before, c.writes) << c.what;
+    }
+    RegistryValue value;
+    ASSERT_EQ(registry.Query(key, u"Height", &value), 0);
+    EXPECT_EQ(value.type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_TRUE(value.data.empty());
+    // A key deleted meanwhile takes no value, the same one included.
+    ASSERT_EQ(registry.DeleteKey(RegistryStore::kLocalMachine, u"Software\\Writes"), 0);
+    EXPECT_EQ(registry.Set(key, u"Width", REG_DWORD, four.data(), 4), kErrorKeyDeleted);
 }
