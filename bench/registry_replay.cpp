@@ -81,5 +81,5 @@ std::string RegistryRecorder::Summary() const {
         if (read.op == Op::Enum) ++enums;
     }
     return std::to_string(opens) + " key opens, " + std::to_string(queries) + " value reads, " +
-           std::to_string(enums) + " subkey reads, " + std::to_string(changes_) + " changes";
+           std::to_string(enums) + " subkey reads, " + std::to_string(changes_) + " value writes asked";
 }

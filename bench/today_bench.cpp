@@ -5,13 +5,16 @@
 //     registry port (taken down from a tick, so the floor follows the tick);
 //   paint: one WM_PAINT of the icon-button layout with names below, through
 //     the device's Qt drawing backend, against drawing the same images and
-//     texts straight with that backend in a paint of the same window.
+//     texts straight with that backend in a paint of the same window; and
+//     against that drawing together with the registry reads of a paint
+//     made straight, which shows what the paint costs beyond both.
 // It also counts the store's write transactions that one message changing
 // nothing causes (a poll tick, a paint, a refresh query); the goal is none.
 //
 // The item runs in this process under a small Today screen of the
 // benchmark's own, as the shell runs it. A comparison that runs programs
-// (a tap against the engine alone) joins the table of comparisons below.
+// (a tap through the shell against the engine alone, each a RunProgram)
+// joins the table of comparisons below with a batch of one.
 #include <unistd.h>
 
 #include <chrono>
@@ -49,6 +52,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr COLORREF kTodayText = RGB(0, 0, 0);
+constexpr int kMessageBatch = 50;
 constexpr int kSlotLeft[5] = {20, 60, 100, 140, 180};
 constexpr UINT kNameFormat = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
 
@@ -57,6 +61,8 @@ struct Comparison {
     const char* floorName;
     std::function<void()> measured;
     std::function<void()> floor;
+    bool hasGoal;  // the ratio is held to at most 1.5; else it only informs
+    int batch;     // calls timed together: many for a message, one for a program run
     std::vector<double> measuredMicros, floorMicros;
 };
 
@@ -98,7 +104,6 @@ void Fail(const std::string& why) {
 int main(int argc, char** argv) {
     int rounds = argc > 1 ? std::atoi(argv[1]) : 41;
     if (rounds < 3) rounds = 3;
-    const int batch = 50;
     std::string bin = TRILUNE_BIN_DIR;
     fs::path folder = fs::temp_directory_path() / ("trilune-today-bench-" + std::to_string(getpid()));
     {
@@ -204,33 +209,39 @@ int main(int argc, char** argv) {
     };
 
     std::vector<Comparison> comparisons = {
-        {"state poll tick", "its registry reads", tick, [&] { tickReads.Replay(registry); }, {}, {}},
-        {"paint, icon buttons with names", "the same drawn straight", paint, drawStraight, {}, {}},
+        {"state poll tick", "its registry reads", tick, [&] { tickReads.Replay(registry); }, true, kMessageBatch, {}, {}},
+        {"paint, icon buttons with names", "the same drawn straight", paint, drawStraight, true, kMessageBatch, {}, {}},
+        // What the paint adds to the reads it must make at every paint and
+        // the drawing: its own overhead.
+        {"paint, icon buttons with names", "the same drawn straight with its reads made straight", paint,
+         [&] {
+             paintReads.Replay(registry);
+             drawStraight();
+         },
+         false, kMessageBatch, {}, {}},
     };
     for (int round = 0; round < rounds; ++round) {
         for (Comparison& c : comparisons) {
             // Alternate which goes first, so neither always finds the caches warm.
             if (round % 2 == 0) {
-                c.measuredMicros.push_back(Time(c.measured, batch));
-                c.floorMicros.push_back(Time(c.floor, batch));
+                c.measuredMicros.push_back(Time(c.measured, c.batch));
+                c.floorMicros.push_back(Time(c.floor, c.batch));
             } else {
-                c.floorMicros.push_back(Time(c.floor, batch));
-                c.measuredMicros.push_back(Time(c.measured, batch));
+                c.floorMicros.push_back(Time(c.floor, c.batch));
+                c.measuredMicros.push_back(Time(c.measured, c.batch));
             }
         }
     }
 
-    std::printf("rounds: %d of %d calls each; item height %d\n", rounds, batch, height);
+    std::printf("rounds: %d, messages timed %d at a time; item height %d\n", rounds, kMessageBatch, height);
     std::printf("a tick reads: %s\n", tickReads.Summary().c_str());
-    std::vector<double> paintReadMicros;
-    for (int round = 0; round < rounds; ++round) paintReadMicros.push_back(Time([&] { paintReads.Replay(registry); }, batch));
-    std::printf("a paint reads: %s; made straight: median %.1f us\n", paintReads.Summary().c_str(),
-                Median(paintReadMicros));
+    std::printf("a paint reads: %s\n", paintReads.Summary().c_str());
     for (const Comparison& c : comparisons) {
         double measured = Median(c.measuredMicros), floor = Median(c.floorMicros);
         double ratio = measured / floor;
-        std::printf("%s: median %.1f us; %s: median %.1f us; ratio %.2f (goal <= 1.5): %s\n", c.name, measured,
-                    c.floorName, floor, ratio, ratio <= 1.5 ? "met" : "NOT met");
+        std::printf("%s: median %.1f us; %s: median %.1f us; ratio %.2f", c.name, measured, c.floorName, floor, ratio);
+        if (c.hasGoal) std::printf(" (goal <= 1.5): %s", ratio <= 1.5 ? "met" : "NOT met");
+        std::printf("\n");
     }
     struct Message {
         const char* name;
