@@ -449,3 +449,34 @@ TEST(Registry, OnlyChangesTakeAWriteTransaction) {
     ASSERT_EQ(registry.DeleteKey(RegistryStore::kLocalMachine, u"Software\\Writes"), 0);
     EXPECT_EQ(registry.Set(key, u"Width", REG_DWORD, four.data(), 4), kErrorKeyDeleted);
 }
+
+// A path is looked up in one statement up to some depth and name by name
+// below it: both find the key, say when it is missing, and tell a missing
+// key from a key to start from that is gone.
+TEST(Registry, PathsOfEveryDepthOpenTheKeyOrSayWhyNot) {
+    TestDevice device;
+    RegistryStore registry(device.Raw());
+    for (std::size_t depth : {0u, 1u, 15u, 16u, 24u}) {  // names below Software: depth + 1
+        SCOPED_TRACE(depth);
+        std::u16string path = u"Software\\Depth" + std::u16string(1, char16_t(u'A' + depth % 26));
+        for (std::size_t i = 1; i < depth; ++i) path += i % 5 == 0 ? u"\\With" + std::u16string(1, u'\0') + u"Nul" : u"\\Level";
+        std::int64_t made = 0, opened = 0, start = 0;
+        ASSERT_EQ(registry.CreateKey(RegistryStore::kLocalMachine, path, &made), kErrorSuccess);
+        EXPECT_EQ(registry.OpenKey(RegistryStore::kLocalMachine, path, &opened), kErrorSuccess);
+        EXPECT_EQ(opened, made);
+        EXPECT_EQ(registry.OpenKey(RegistryStore::kLocalMachine, path + u"\\Missing", &opened), kErrorFileNotFound);
+        std::u16string upper = path;
+        for (char16_t& c : upper) c = c >= u'a' && c <= u'z' ? c - 32 : c;
+        EXPECT_EQ(registry.OpenKey(RegistryStore::kLocalMachine, upper, &opened), kErrorSuccess);
+        EXPECT_EQ(opened, made);
+        ASSERT_EQ(registry.OpenKey(RegistryStore::kLocalMachine, u"Software", &start), kErrorSuccess);
+        EXPECT_EQ(registry.OpenKey(start, path.substr(std::u16string(u"Software\\").size()), &opened), kErrorSuccess);
+        EXPECT_EQ(opened, made);
+        EXPECT_EQ(registry.OpenKey(made, u"", &opened), kErrorSuccess);
+        EXPECT_EQ(opened, made);
+        ASSERT_EQ(registry.DeleteKey(RegistryStore::kLocalMachine, path), kErrorSuccess);
+        EXPECT_EQ(registry.OpenKey(made, u"", &opened), kErrorKeyDeleted);
+        EXPECT_EQ(registry.OpenKey(made, u"Child\\Grandchild", &opened), kErrorKeyDeleted);
+        EXPECT_EQ(registry.OpenKey(RegistryStore::kLocalMachine, path, &opened), kErrorFileNotFound);
+    }
+}
