@@ -6,12 +6,8 @@
 // figures printed are the medians and their ratios. The processor time each
 // took (user and system) is printed beside the wall time: on a machine that
 // other work shares, it moves far less than the wall time.
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,41 +15,10 @@
 #include <vector>
 
 #include "bench/median.h"
+#include "bench/program_run.h"
 #include "device/core/device.h"
 #include "device/core/new_device.h"
 #include "device/registry/registry_store.h"
-
-namespace {
-
-struct Sample {
-    double millis;
-    double cpuMillis;
-    long maxRssKb;
-};
-
-double Millis(const timeval& time) { return time.tv_sec * 1000.0 + time.tv_usec / 1000.0; }
-
-Sample RunOnce(const std::string& binary, const std::string& argument, const std::string& device) {
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        setenv("TRILUNE_DEVICE", device.c_str(), 1);
-        execl(binary.c_str(), binary.c_str(), argument.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "engine-bench: %s failed\n", binary.c_str());
-        std::exit(1);
-    }
-    return {std::chrono::duration<double, std::milli>(end - start).count(),
-            Millis(usage.ru_utime) + Millis(usage.ru_stime), usage.ru_maxrss};
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     int rounds = argc > 1 ? std::atoi(argv[1]) : 41;
@@ -86,14 +51,14 @@ int main(int argc, char** argv) {
         registry.Subkeys(events, &subkeys);
         std::printf("notification events on the device: %zu\n", subkeys.size());
     }
-    RunOnce(bin + "/trilune-default-store", "", folder.string());
+    RunProgram(bin + "/trilune-default-store", {}, folder.string());
 
     std::vector<double> engineMs, floorMs, trueMs, engineCpu, floorCpu, trueCpu;
     std::vector<long> engineKb, floorKb;
     for (int i = 0; i < rounds; ++i) {
-        Sample engine = RunOnce(bin + "/TriluneAuto", "3", folder.string());
-        Sample floor = RunOnce(bin + "/store-floor", "", folder.string());
-        Sample start = RunOnce("/bin/true", "", folder.string());
+        RunSample engine = RunProgram(bin + "/TriluneAuto", {"3"}, folder.string());
+        RunSample floor = RunProgram(bin + "/store-floor", {}, folder.string());
+        RunSample start = RunProgram("/bin/true", {}, folder.string());
         engineMs.push_back(engine.millis);
         engineKb.push_back(engine.maxRssKb);
         floorMs.push_back(floor.millis);

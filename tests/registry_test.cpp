@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "device/registry/registry_store.h"
@@ -403,5 +404,79 @@ TEST(RegistryText, Regedit4TextIsInTheAnsiCodePage) {
         std::string error;
         ASSERT_TRUE(ImportRegistry(registry, c.text, &error)) << error;
         EXPECT_EQ(device.Text(HKEY_CURRENT_USER, u"Seed", u"Name"), c.expected);
+    }
+}
+
+// Programs store some values at every paint or tick: storing what is there
+// already, or opening a key that exists, must not take the write lock.
+TEST(Registry, OnlyChangesTakeAWriteTransaction) {
+    TestDevice device;
+    Device& raw = device.Raw();
+    RegistryStore registry(raw);
+    std::int64_t key = 0;
+    ASSERT_EQ(registry.CreateKey(RegistryStore::kLocalMachine, u"Software\\Writes", &key), 0);
+    auto four = Bytes({4, 0, 0, 0});
+    auto five = Bytes({5, 0, 0, 0});
+    ASSERT_EQ(registry.Set(key, u"Height", REG_DWORD, four.data(), 4), 0);
+    struct Case {
+        const char* what;
+        std::function<LONG()> call;
+        std::uint64_t writes;
+    };
+    std::int64_t opened = 0;
+    const Case cases[] = {
+        {"create an existing key", [&] { return registry.CreateKey(RegistryStore::kLocalMachine, u"SOFTWARE\\writes", &opened); }, 0},
+        {"the same value", [&] { return registry.Set(key, u"Height", REG_DWORD, four.data(), 4); }, 0},
+        {"the same value by another spelling", [&] { return registry.Set(key, u"HEIGHT", REG_DWORD, four.data(), 4); }, 0},
+        {"the same bytes as another type", [&] { return registry.Set(key, u"Height", REG_BINARY, four.data(), 4); }, 1},
+        {"other bytes", [&] { return registry.Set(key, u"Height", REG_BINARY, five.data(), 4); }, 1},
+        {"fewer bytes", [&] { return registry.Set(key, u"Height", REG_BINARY, five.data(), 3); }, 1},
+        {"no bytes", [&] { return registry.Set(key, u"Height", REG_BINARY, nullptr, 0); }, 1},
+        {"no bytes again", [&] { return registry.Set(key, u"Height", REG_BINARY, nullptr, 0); }, 0},
+        {"a new value", [&] { return registry.Set(key, u"Width", REG_DWORD, four.data(), 4); }, 1},
+        {"a new key", [&] { return registry.CreateKey(key, u"Child", &opened); }, 1},
+    };
+    for (const Case& c : cases) {
+        std::uint64_t before = raw.WriteTransactions();
+        EXPECT_EQ(c.call(), kErrorSuccess) << c.what;
+        EXPECT_EQ(raw.WriteTransactions() - before, c.writes) << c.what;
+    }
+    RegistryValue value;
+    ASSERT_EQ(registry.Query(key, u"Height", &value), 0);
+    EXPECT_EQ(value.type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_TRUE(value.data.empty());
+    // A key deleted meanwhile takes no value, the same one included.
+    ASSERT_EQ(registry.DeleteKey(RegistryStore::kLocalMachine, u"Software\\Writes"), 0);
+    EXPECT_EQ(registry.Set(key, u"Width", REG_DWORD, four.data(), 4), kErrorKeyDeleted);
+}
+
+// A path is looked up in one statement up to some depth and name by name
+// below it: both find the key, say when it is missing, and tell a missing
+// key from a key to start from that is gone.
+TEST(Registry, PathsOfEveryDepthOpenTheKeyOrSayWhyNot) {
+    TestDevice device;
+    RegistryStore registry(device.Raw());
+    for (std::size_t depth : {0u, 1u, 15u, 16u, 24u}) {  // names below Software: depth + 1
+        SCOPED_TRACE(depth);
+        std::u16string path = u"Software\\Depth" + std::u16string(1, char16_t(u'A' + depth % 26));
+        for (std::size_t i = 1; i < depth; ++i) path += i % 5 == 0 ? u"\\With" + std::u16string(1, u'\0') + u"Nul" : u"\\Level";
+        std::int64_t made = 0, opened = 0, start = 0;
+        ASSERT_EQ(registry.CreateKey(RegistryStore::kLocalMachine, path, &made), kErrorSuccess);
+        EXPECT_EQ(registry.OpenKey(RegistryStore::kLocalMachine, path, &opened), kErrorSuccess);
+        EXPECT_EQ(opened, made);
+        EXPECT_EQ(registry.OpenKey(RegistryStore::kLocalMachine, path + u"\\Missing", &opened), kErrorFileNotFound);
+        std::u16string upper = path;
+        for (char16_t& c : upper) c = c >= u'a' && c <= u'z' ? c - 32 : c;
+        EXPECT_EQ(registry.OpenKey(RegistryStore::kLocalMachine, upper, &opened), kErrorSuccess);
+        EXPECT_EQ(opened, made);
+        ASSERT_EQ(registry.OpenKey(RegistryStore::kLocalMachine, u"Software", &start), kErrorSuccess);
+        EXPECT_EQ(registry.OpenKey(start, path.substr(std::u16string(u"Software\\").size()), &opened), kErrorSuccess);
+        EXPECT_EQ(opened, made);
+        EXPECT_EQ(registry.OpenKey(made, u"", &opened), kErrorSuccess);
+        EXPECT_EQ(opened, made);
+        ASSERT_EQ(registry.DeleteKey(RegistryStore::kLocalMachine, path), kErrorSuccess);
+        EXPECT_EQ(registry.OpenKey(made, u"", &opened), kErrorKeyDeleted);
+        EXPECT_EQ(registry.OpenKey(made, u"Child\\Grandchild", &opened), kErrorKeyDeleted);
+        EXPECT_EQ(registry.OpenKey(RegistryStore::kLocalMachine, path, &opened), kErrorFileNotFound);
     }
 }

@@ -25,6 +25,8 @@ public:
 
     const std::string& Folder() const { return folder_; }
     Device& Raw() { return *device_; }
+    // The device as this process's ports hold it once attached, else null.
+    Device* Ports() const { return ports_ ? ports_->GetDevice() : nullptr; }
     // The resources port of the attached process, for modules a test loads.
     SimulatedResources* Resources() const { return ports_ ? ports_->Resources() : nullptr; }
 

@@ -33,6 +33,7 @@
 #include "test_device.h"
 #include "today/item_state.h"
 #include "today/item_taps.h"
+#include "today/item_timers.h"
 #include "today/quick_switch.h"
 #include "today/quick_switch_dialog.h"
 #include "today/resources/today_ids.h"
@@ -492,6 +493,44 @@ TEST_F(TodayItem, APaintAsksTheTodayScreenForItsTextColour) {
     EXPECT_EQ(drawing.calls[0].op, "DrawText");
     EXPECT_EQ(drawing.calls[0].colour, kTodayText);
     EXPECT_EQ(Item().textColour, kTodayText);
+}
+
+// The item reads the store at every tick and paint and the Today screen
+// asks it every two seconds: while nothing changes, none of that may take
+// the store's write lock, whatever the layout.
+TEST_F(TodayItem, MessagesThatChangeNothingWriteNothingToTheStore) {
+    struct Message {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+    };
+    const Message messages[] = {
+        {"poll tick", WM_TIMER, kPollTimer},
+        {"backlight tick", WM_TIMER, kBacklightTimer},
+        {"paint", WM_PAINT, 0},
+        {"background", WM_ERASEBKGND, 77},
+        {"refresh query", WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&record)},
+    };
+    SetRoot(store::kDisplayNames, 1);
+    Create();
+    Device& attached = *device.Ports();
+    for (std::uint32_t selMode : {0u, 1u, 2u}) {
+        SCOPED_TRACE(selMode);
+        SetRoot(store::kSelMode, selMode);
+        // The first round may store the layout's height and answer the query.
+        for (const Message& m : messages) Send(m.message, m.wParam);
+        ASSERT_TRUE(Root(store::kPluginHeight));
+        for (const Message& m : messages) {
+            std::uint64_t before = attached.WriteTransactions();
+            Send(m.message, m.wParam);
+            EXPECT_EQ(attached.WriteTransactions(), before) << m.name;
+        }
+    }
+    // The count does see a paint that changes the stored height.
+    SetRoot(store::kPluginHeight, 99);
+    std::uint64_t before = attached.WriteTransactions();
+    Send(WM_PAINT);
+    EXPECT_EQ(attached.WriteTransactions(), before + 1);
 }
 
 TEST(TodayLibrary, ANewDeviceRegistersTheItemAndItsLibraryExportsTheEntryPoints) {

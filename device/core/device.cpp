@@ -97,6 +97,14 @@ std::unique_ptr<Device> Device::Open(const std::string& folder, const NewDeviceO
     }
     std::unique_ptr<Device> device(new Device(folder, db));
     device->readOnly_ = !writable;
+    // Called for every commit that took the write lock, reads never.
+    sqlite3_commit_hook(
+        db,
+        [](void* owner) {
+            ++static_cast<Device*>(owner)->writeTransactions_;
+            return 0;
+        },
+        device.get());
     sqlite3_busy_timeout(db, 15000);
     // In WAL mode a commit then needs no flush to disk: a program that dies
     // still leaves every committed change, only a host crash may lose the last.

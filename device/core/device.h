@@ -41,6 +41,10 @@ public:
     bool ReadOnly() const { return readOnly_; }
     // The last failure of the device database, as one line naming the file.
     std::string DbFailure() const;
+    // Write transactions this process committed to the database so far, each
+    // change made outside a group counted as one: what the work of a message
+    // cost the store in locks and log pages.
+    std::uint64_t WriteTransactions() const { return writeTransactions_; }
 
     // Device state, as names and texts ("clock", "language", ...).
     std::string State(const std::string& name, const std::string& fallback = "") const;
@@ -59,6 +63,7 @@ private:
     std::string folder_;
     sqlite3* db_;
     bool readOnly_ = false;
+    std::uint64_t writeTransactions_ = 0;
     std::string program_ = "trilune-device";
 };
 

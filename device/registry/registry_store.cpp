@@ -1,5 +1,7 @@
 #include "device/registry/registry_store.h"
 
+#include <algorithm>
+
 #include "common/wstring.h"
 #include "device/core/device.h"
 #include "device/core/sqlite_db.h"
@@ -7,6 +9,10 @@
 using namespace platform;
 
 namespace {
+
+// Paths of up to this many names are looked up in one statement, deeper
+// ones name by name.
+constexpr std::size_t kJoinedNames = 16;
 
 char16_t FoldChar(char16_t c) {
     if (c >= u'A' && c <= u'Z') return c + 32;
@@ -77,30 +83,29 @@ std::int64_t RegistryStore::RootId(HKEY root) {
 LONG RegistryStore::OpenKey(std::int64_t parent, std::u16string_view path, std::int64_t* id) {
     std::vector<std::u16string_view> parts;
     if (!SplitPath(path, &parts)) return kErrorInvalidParameter;
-    std::string folded;
-    for (auto part : parts) {
-        if (!folded.empty()) folded += '\\';
-        folded += FoldName(part);
-    }
     // The whole path in one statement, one read of the store instead of one
-    // per name: each step takes the next name off the rest of the path. SQL's
-    // text functions end at a NUL character, so such a name goes step by step.
-    if (folded.find('\0') == std::string::npos) {
-        Statement walk(device_.Db(),
-                       "WITH RECURSIVE walk(id, rest) AS (SELECT id, ?2 FROM reg_keys WHERE id = ?1 UNION ALL "
-                       "SELECT k.id, CASE WHEN instr(walk.rest, '\\') > 0 "
-                       "THEN substr(walk.rest, instr(walk.rest, '\\') + 1) ELSE '' END "
-                       "FROM walk JOIN reg_keys k ON k.parent = walk.id "
-                       "AND k.fold = CASE WHEN instr(walk.rest, '\\') > 0 "
-                       "THEN substr(walk.rest, 1, instr(walk.rest, '\\') - 1) ELSE walk.rest END "
-                       "WHERE walk.rest <> '') "
-                       // The deepest key reached, taken with its rest of the path.
-                       "SELECT count(*), id, rest, min(length(rest)) FROM walk");
-        walk.Bind(1, parent).Bind(2, folded);
+    // per name: a join of one row per name, along the index of (parent,
+    // fold), and whether the key to start from is there at all.
+    if (parts.size() <= kJoinedNames) {
+        std::string sql = "SELECT EXISTS(SELECT 1 FROM reg_keys WHERE id = ?1), ";
+        if (parts.empty()) {
+            sql += "?1";
+        } else {
+            std::string last = "k" + std::to_string(parts.size());
+            sql += "(SELECT " + last + ".id FROM reg_keys k1";
+            for (std::size_t i = 2; i <= parts.size(); ++i) {
+                std::string k = "k" + std::to_string(i), previous = "k" + std::to_string(i - 1);
+                sql += " JOIN reg_keys " + k + " ON " + k + ".parent = " + previous + ".id AND " + k +
+                       ".fold = ?" + std::to_string(i + 1);
+            }
+            sql += " WHERE k1.parent = ?1 AND k1.fold = ?2)";
+        }
+        Statement walk(device_.Db(), sql.c_str());
+        walk.Bind(1, parent);
+        for (std::size_t i = 0; i < parts.size(); ++i) walk.Bind(static_cast<int>(i + 2), FoldName(parts[i]));
         if (!walk.Step()) return kErrorBadDatabase;
-        // Nothing walked: the key to start from is not there.
         if (walk.Int(0) == 0) return kErrorKeyDeleted;
-        if (!walk.Text(2).empty()) return kErrorFileNotFound;
+        if (walk.IsNull(1)) return kErrorFileNotFound;
         *id = walk.Int(1);
         return kErrorSuccess;
     }
@@ -156,6 +161,15 @@ LONG RegistryStore::Query(std::int64_t key, std::u16string_view name, RegistryVa
 LONG RegistryStore::Set(std::int64_t key, std::u16string_view name, DWORD type, const std::uint8_t* data,
                         std::size_t size) {
     if (name.size() > kMaxValueNameChars) return kErrorInvalidParameter;
+    // Writing what is stored already changes nothing and takes no write
+    // lock: programs that store a value at every paint or tick cost the
+    // store nothing while it stays the same. A change made by another
+    // program after this look is as if it came after this write.
+    RegistryValue stored;
+    if (Query(key, name, &stored) == kErrorSuccess && stored.type == type && stored.data.size() == size &&
+        (size == 0 || std::equal(data, data + size, stored.data.begin()))) {
+        return kErrorSuccess;
+    }
     // One statement, one transaction; a key deleted meanwhile gets nothing.
     Statement upsert(device_.Db(),
                      "INSERT INTO reg_values(key, name, fold, type, data) SELECT ?1, ?2, ?3, ?4, ?5 "

@@ -4,7 +4,8 @@
 // spelling of whoever created them; subkeys list in folded-name order.
 // Every change is one transaction, so another process sees the old or the
 // new state, never a mix; inside a WriteTransaction of the caller's, the
-// changes are that transaction's. A store that cannot be read (a damaged
+// changes are that transaction's. Setting a value to what it holds and
+// creating a key that exists change nothing and take no write lock. A store that cannot be read (a damaged
 // file) gives kErrorBadDatabase, never a key or value that is not there. Deleting a key deletes its subtree. Key ids are
 // the rows' ids: a handle to a key that was deleted since stays dead even
 // when a key of the same name is made again.

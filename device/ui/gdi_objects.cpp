@@ -113,8 +113,20 @@ std::optional<std::vector<std::uint8_t>> ReadPictureFile(const std::string& path
 
 }  // namespace
 
+// A skin file decoded before, and the file as it was then.
+struct DecodedFile {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    Image picture;
+};
+
+// Skin files are loaded at every paint of a Today item and seldom change:
+// a file of the same size and time of last change is not read again.
+constexpr std::size_t kDecodedFilesKept = 8;
+
 struct GdiObjects::State {
     std::map<HGDIOBJ, Object> objects;
+    std::map<std::string, DecodedFile> decodedFiles;
     std::map<HDC, Dc> dcs;
     std::map<HIMAGELIST, List> lists;
     std::map<HWND, Image*> paintTargets;
@@ -195,10 +207,26 @@ HBITMAP GdiObjects::LoadBitmapW(HINSTANCE module, WORD id) {
 
 HBITMAP GdiObjects::SHLoadDIBitmap(const WideText& devicePath) {
     auto path = findFile_ ? findFile_(devicePath) : std::nullopt;
-    auto bytes = path ? ReadPictureFile(*path) : std::nullopt;
-    if (!bytes) return 0;
-    auto picture = DecodeBmpFile(*bytes);
-    return picture ? state_->Add(Object{Kind::Bitmap, std::move(*picture), {}, 0}) : 0;
+    if (!path) return 0;
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(*path, error);
+    auto written = error ? std::filesystem::file_time_type() : std::filesystem::last_write_time(*path, error);
+    auto known = state_->decodedFiles.find(*path);
+    if (!error && known != state_->decodedFiles.end() && known->second.size == size &&
+        known->second.written == written) {
+        return state_->Add(Object{Kind::Bitmap, known->second.picture, {}, 0});
+    }
+    auto bytes = ReadPictureFile(*path);
+    auto picture = bytes ? DecodeBmpFile(*bytes) : std::nullopt;
+    if (!picture) {
+        state_->decodedFiles.erase(*path);
+        return 0;
+    }
+    if (!error) {
+        if (state_->decodedFiles.size() >= kDecodedFilesKept) state_->decodedFiles.clear();
+        state_->decodedFiles[*path] = DecodedFile{size, written, *picture};
+    }
+    return state_->Add(Object{Kind::Bitmap, std::move(*picture), {}, 0});
 }
 
 HICON GdiObjects::LoadIconImage(HINSTANCE module, WORD id, int width, int height) {

@@ -1,0 +1,269 @@
+// The Today item against the floor of the work it cannot avoid, measured
+// side by side in one run; the figures are medians and their ratios:
+//   state poll: one tick of the item's poll timer (timer 2) when nothing
+//     changed, against the same registry reads made straight through the
+//     registry port (taken down from a tick, so the floor follows the tick);
+//   paint: one WM_PAINT of the icon-button layout with names below, through
+//     the device's Qt drawing backend, against drawing the same images and
+//     texts straight with that backend in a paint of the same window; and
+//     against that drawing together with the registry reads of a paint
+//     made straight, which shows what the paint costs beyond both.
+// It also counts the store's write transactions that one message changing
+// nothing causes (a poll tick, a paint, a refresh query); the goal is none.
+//
+// The item runs in this process under a small Today screen of the
+// benchmark's own, as the shell runs it. A comparison that runs programs
+// (a tap through the shell against the engine alone, each a RunProgram)
+// joins the table of comparisons below with a batch of one.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/median.h"
+#include "bench/program_run.h"
+#include "bench/registry_replay.h"
+#include "common/profile_state.h"
+#include "common/settings_key.h"
+#include "common/store_layout.h"
+#include "device/core/device.h"
+#include "device/core/device_ports.h"
+#include "device/core/new_device.h"
+#include "device/files/device_files.h"
+#include "device/processes/device_processes.h"
+#include "device/resources/resource_image.h"
+#include "device/resources/simulated_resources.h"
+#include "platform/dialogs.h"
+#include "platform/drawing.h"
+#include "platform/today.h"
+#include "platform/windows.h"
+#include "today/item_state.h"
+#include "today/item_timers.h"
+#include "today/module_entry.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr COLORREF kTodayText = RGB(0, 0, 0);
+constexpr int kMessageBatch = 50;
+constexpr int kSlotLeft[5] = {20, 60, 100, 140, 180};
+constexpr UINT kNameFormat = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
+
+struct Comparison {
+    const char* name;
+    const char* floorName;
+    std::function<void()> measured;
+    std::function<void()> floor;
+    bool hasGoal;  // the ratio is held to at most 1.5; else it only informs
+    int batch;     // calls timed together: many for a message, one for a program run
+    std::vector<double> measuredMicros, floorMicros;
+};
+
+// Microseconds per call of `work`, over a batch of calls.
+double Time(const std::function<void()>& work, int batch) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < batch; ++i) work();
+    auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(end - start).count() / batch;
+}
+
+// The item's Today screen: it answers the colours and draws no background.
+HWND MakeTodayScreen() {
+    WNDCLASS screenClass;
+    screenClass.lpszClassName = u"TodayBenchScreen";
+    screenClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == TODAYM_GETCOLOR) return kTodayText;
+        if (message == TODAYM_DRAWWATERMARK) return 1;
+        return Windows().DefWindowProcW(window, message, wParam, lParam);
+    };
+    Windows().RegisterClassW(screenClass);
+    return Windows().CreateWindowExW(0, u"TodayBenchScreen", u"Desktop", 0, 0, 0, 240, 320, kNoWindow, kNoModule, 0);
+}
+
+// The write transactions that `message` to the item causes.
+std::uint64_t WritesOf(Device& device, const std::function<void()>& message) {
+    std::uint64_t before = device.WriteTransactions();
+    message();
+    return device.WriteTransactions() - before;
+}
+
+void Fail(const std::string& why) {
+    std::fprintf(stderr, "today-bench: %s\n", why.c_str());
+    std::exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = argc > 1 ? std::atoi(argv[1]) : 41;
+    if (rounds < 3) rounds = 3;
+    std::string bin = TRILUNE_BIN_DIR;
+    fs::path folder = fs::temp_directory_path() / ("trilune-today-bench-" + std::to_string(getpid()));
+    {
+        std::string error;
+        NewDeviceOptions options;
+        auto device = Device::Open(folder.string(), &options, &error);
+        if (!device) Fail(error);
+        PlaceBuiltPrograms(*device, bin);
+        auto skin = MakeDeviceFilePath(*device, u"\\Windows\\TriluneDefault.bmp");
+        std::error_code copied;
+        if (!skin || !fs::copy_file(fs::path(TRILUNE_SOURCE_DIR) / "art/skins/TriluneDefault.bmp", *skin, copied)) {
+            Fail("cannot place the button skin");
+        }
+    }
+    RunProgram(bin + "/trilune-default-store", {}, folder.string());
+
+    DevicePorts ports(folder.string(), u"\\Windows\\TodayBench.exe");
+    if (!ports.Attached()) Fail("cannot attach to the device");
+    Device& device = *ports.GetDevice();
+    {
+        // The icon-button layout with the names below the buttons.
+        SettingsKey root(HKEY_LOCAL_MACHINE, store::kRoot);
+        root.WriteDword(store::kSelMode, 2);
+        root.WriteDword(store::kDisplayNames, 1);
+    }
+    auto image = ResourceImage::Load(bin + "/Trilune.res");
+    if (!image) Fail("cannot read Trilune.res");
+    HINSTANCE module = ports.Resources()->AddModule(image);
+    NameModule(module, u"\\Windows\\Trilune.dll");
+    HWND today = MakeTodayScreen();
+    if (!AttachItemModule(module)) Fail("the item's module does not attach");
+    TODAYLISTITEM record;
+    record.szName = u"Trilune";
+    HWND item = InitializeItem(&record, today);
+    if (!item) Fail("the item made no window");
+    SettlePrograms(device, 15000);
+
+    // Lay the item out as the shell does: a paint stores the height its
+    // skins need, the refresh query hands it over, the item gets that height.
+    auto paint = [item] { Windows().SendMessageW(item, WM_PAINT, 0, 0); };
+    auto tick = [item] { Windows().SendMessageW(item, WM_TIMER, kPollTimer, 0); };
+    auto refresh = [item, &record] {
+        Windows().SendMessageW(item, WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&record), 0);
+    };
+    paint();
+    refresh();
+    Dialogs().MoveWindow(item, 0, 0, 240, static_cast<int>(record.cyp));
+    paint();
+    refresh();
+    tick();
+
+    // The reads of one tick, made again straight through the port.
+    RegistryPort& registry = Registry();
+    RegistryRecorder tickReads(registry);
+    InstallRegistry(&tickReads);
+    tick();
+    InstallRegistry(&registry);
+    // And those of one paint, to show what share of a paint they are.
+    RegistryRecorder paintReads(registry);
+    InstallRegistry(&paintReads);
+    paint();
+    InstallRegistry(&registry);
+
+    // The same pictures and names the item draws, drawn straight.
+    DrawingPort& drawing = Drawing();
+    const ItemState& state = Item();
+    int height = static_cast<int>(record.cyp);
+    LOGFONT description = drawing.SystemFont();
+    description.height = 11;
+    HFONT normal = drawing.CreateFontIndirectW(description);
+    description.weight = 700;
+    HFONT bold = drawing.CreateFontIndirectW(description);
+    std::vector<WString> names;
+    ProfileNumber current = ReadCurrentProfile();
+    int currentSlot = 0;
+    for (int k = 1; k <= 5; ++k) {
+        SettingsKey root(HKEY_LOCAL_MACHINE, store::kRoot);
+        ProfileNumber profile = root.ReadDword(store::kSlotNames[k - 1], NO_DEFAULT);
+        if (profile == current) currentSlot = k;
+        SettingsKey key(HKEY_LOCAL_MACHINE, ProfileKeyPath(ProfileKeyName(profile)));
+        names.push_back(key.ReadString(store::kName, nullptr));
+    }
+    auto drawStraight = [&] {
+        RECT paintRect;
+        HDC dc = drawing.BeginPaint(item, &paintRect);
+        drawing.SetBkMode(dc, TRANSPARENT);
+        drawing.SetTextColor(dc, kTodayText);
+        HGDIOBJ previous = drawing.SelectObject(dc, normal);
+        for (int k = 1; k <= 5; ++k) {
+            drawing.ImageList_Draw(state.buttonList, 2 * (k - 1) + (k == currentSlot ? 0 : 1), dc, kSlotLeft[k - 1], 2,
+                                   ILD_TRANSPARENT);
+        }
+        for (int k = 1; k <= 5; ++k) {
+            drawing.SelectObject(dc, k == currentSlot ? bold : normal);
+            RECT rect{kSlotLeft[k - 1], height - 22, kSlotLeft[k - 1] + 40, height - 4};
+            drawing.DrawTextW(dc, names[k - 1].Text(), &rect, kNameFormat);
+        }
+        drawing.SelectObject(dc, normal);
+        drawing.ImageList_Draw(state.appList, state.indicatorIndex, dc, 0, 2, ILD_TRANSPARENT);
+        drawing.ImageList_Draw(state.syncList, state.autoModeIndex, dc, 220, 2, ILD_TRANSPARENT);
+        drawing.SelectObject(dc, previous);
+        drawing.EndPaint(item, dc);
+    };
+
+    std::vector<Comparison> comparisons = {
+        {"state poll tick", "its registry reads", tick, [&] { tickReads.Replay(registry); }, true, kMessageBatch, {}, {}},
+        {"paint, icon buttons with names", "the same drawn straight", paint, drawStraight, true, kMessageBatch, {}, {}},
+        // What the paint adds to the reads it must make at every paint and
+        // the drawing: its own overhead.
+        {"paint, icon buttons with names", "the same drawn straight with its reads made straight", paint,
+         [&] {
+             paintReads.Replay(registry);
+             drawStraight();
+         },
+         false, kMessageBatch, {}, {}},
+    };
+    for (int round = 0; round < rounds; ++round) {
+        for (Comparison& c : comparisons) {
+            // Alternate which goes first, so neither always finds the caches warm.
+            if (round % 2 == 0) {
+                c.measuredMicros.push_back(Time(c.measured, c.batch));
+                c.floorMicros.push_back(Time(c.floor, c.batch));
+            } else {
+                c.floorMicros.push_back(Time(c.floor, c.batch));
+                c.measuredMicros.push_back(Time(c.measured, c.batch));
+            }
+        }
+    }
+
+    std::printf("rounds: %d, messages timed %d at a time; item height %d\n", rounds, kMessageBatch, height);
+    std::printf("a tick reads: %s\n", tickReads.Summary().c_str());
+    std::printf("a paint reads: %s\n", paintReads.Summary().c_str());
+    for (const Comparison& c : comparisons) {
+        double measured = Median(c.measuredMicros), floor = Median(c.floorMicros);
+        double ratio = measured / floor;
+        std::printf("%s: median %.1f us; %s: median %.1f us; ratio %.2f", c.name, measured, c.floorName, floor, ratio);
+        if (c.hasGoal) std::printf(" (goal <= 1.5): %s", ratio <= 1.5 ? "met" : "NOT met");
+        std::printf("\n");
+    }
+    struct Message {
+        const char* name;
+        std::function<void()> send;
+    };
+    const Message messages[] = {{"state poll tick", tick}, {"paint", paint}, {"refresh query", refresh}};
+    std::uint64_t writes = 0;
+    for (const Message& m : messages) {
+        std::uint64_t caused = WritesOf(device, m.send);
+        writes += caused;
+        std::printf("store write transactions of one %s that changes nothing: %llu\n", m.name,
+                    static_cast<unsigned long long>(caused));
+    }
+    std::printf("store writes (goal 0): %s\n", writes == 0 ? "met" : "NOT met");
+
+    drawing.DeleteObject(normal);
+    drawing.DeleteObject(bold);
+    Windows().DestroyWindow(item);
+    DetachItemModule();
+    NameModule(module, u"");
+    Windows().DestroyWindow(today);
+    SettlePrograms(device, 15000);
+    fs::remove_all(folder);
+    return 0;
+}
