@@ -1,6 +1,10 @@
 #include "today/state_poll.h"
 
+#include "today/companion.h"
 #include "today/item_state.h"
+#include "today/item_taps.h"
+#include "today/item_timers.h"
+#include "today/track_auto_mode.h"
 
 using namespace platform;
 
@@ -14,7 +18,12 @@ constexpr std::uint32_t kDefaultSysDelay = 1000;
 void CheckQuickSwitchReturn() {}
 void UpdateIndicator() {}
 void UpdateAutoModeIcon() {}
-void TrackAutoMode() {}
+
+void TrackAutoMode() {
+    ItemState& item = Item();
+    TrackAutoMode(&item.lastActiveForTimer,
+                  AutoModeHost{item.itemWindow, kAutoTimer, item.autoDelay, LoadItemTriggers, LaunchItemEngine});
+}
 
 void ReadDelays() {
     Item().autoDelay = kDefaultAutoDelay;

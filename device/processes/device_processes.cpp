@@ -145,7 +145,15 @@ bool StartProgram(Device& device, const ProgramStart& program, std::u16string_vi
 
 bool ProcessAlive(long long pid) {
     if (pid == getpid()) return true;
-    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    if (pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)) return false;
+    // A program that ended and is not yet reaped by its parent has ended all
+    // the same; a process whose state cannot be read is taken as living.
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) return true;
+    std::size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ||
+           (line[close + 2] != 'Z' && line[close + 2] != 'X');
 }
 
 RunningPrograms ProgramsRunning(Device& device) {
