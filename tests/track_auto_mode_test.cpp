@@ -2,15 +2,15 @@
 // tray share it: when "Active" counts as changed, and what each change does
 // to Previous, the calendar-scan timer, the triggers, the automatic runs
 // and the profile in force.
-#include <gtest/gtest.h>
+#include "today/track_auto_mode.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "common/store_layout.h"
 #include "device/clock/device_timers.h"
 #include "platform/windows.h"
 #include "test_device.h"
-#include "today/track_auto_mode.h"
 
 using namespace platform;
 
@@ -23,10 +23,12 @@ void RecordLaunch(ProfileNumber profile) { launches.push_back(profile); }
 void RecordTriggerLoad() { ++triggerLoads; }
 
 constexpr std::uint32_t kMissing = 0xDEF0;  // not stored
+constexpr std::int32_t kMissingSeen = static_cast<std::int32_t>(kMissing);
 constexpr UINT_PTR kScanTimer = 1;
 constexpr UINT kScanPeriod = 15000;
 
 struct Case {
+    const char* name;
     const char* what;
     std::int32_t lastSeen;
     std::uint32_t active, current, previous;
@@ -41,17 +43,26 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"first poll, on: Previous takes Current, the scan runs", -1, 1, 7, 4, false, 1, 7, true, 1, {}, false},
-    {"on, seen before: nothing, though Current changed", 1, 1, 8, 4, true, 1, 4, true, 0, {}, false},
-    {"first poll, off: Previous is applied, the scan stops", -1, 0, 7, 4, true, 0, 4, false, 0, {4}, true},
-    {"off, seen before: nothing", 0, 0, 7, 4, true, 0, 4, true, 0, {}, false},
-    {"switched off by another program", 1, 0, 7, 4, true, 0, 4, false, 0, {4}, true},
-    {"any value but 1 is off", 1, 2, 7, 4, true, 2, 4, false, 0, {4}, true},
-    {"missing Active is off", -1, kMissing, 7, 4, true, static_cast<std::int32_t>(kMissing), 4, false, 0, {4}, true},
-    {"missing Previous: its not-set number is switched to", -1, 0, 7, kMissing, true, 0, kMissing, false, 0,
-     {kMissing}, true},
-    {"0xFFFFFFFF reads as the never-seen mark: no change", -1, 0xFFFFFFFF, 7, 4, true, -1, 4, true, 0, {}, false},
-    {"missing Current is remembered as it reads", 0, 1, kMissing, 4, false, 1, kMissing, true, 1, {}, false},
+    {"FirstPollOn", "first poll, on: Previous takes Current, the scan runs",
+     -1, 1, 7, 4, false, 1, 7, true, 1, {}, false},
+    {"OnSeenBefore", "on, seen before: nothing, though Current changed",
+     1, 1, 8, 4, true, 1, 4, true, 0, {}, false},
+    {"FirstPollOff", "first poll, off: Previous is applied, the scan stops",
+     -1, 0, 7, 4, true, 0, 4, false, 0, {4}, true},
+    {"OffSeenBefore", "off, seen before: nothing",
+     0, 0, 7, 4, true, 0, 4, true, 0, {}, false},
+    {"SwitchedOff", "switched off by another program",
+     1, 0, 7, 4, true, 0, 4, false, 0, {4}, true},
+    {"TwoIsOff", "any value but 1 is off",
+     1, 2, 7, 4, true, 2, 4, false, 0, {4}, true},
+    {"MissingActiveIsOff", "missing Active is off",
+     -1, kMissing, 7, 4, true, kMissingSeen, 4, false, 0, {4}, true},
+    {"MissingPrevious", "missing Previous: its not-set number is switched to",
+     -1, 0, 7, kMissing, true, 0, kMissing, false, 0, {kMissing}, true},
+    {"AllOnesLookUnseen", "0xFFFFFFFF reads as the never-seen mark: no change",
+     -1, 0xFFFFFFFF, 7, 4, true, -1, 4, true, 0, {}, false},
+    {"MissingCurrent", "missing Current is remembered as it reads",
+     0, 1, kMissing, 4, false, 1, kMissing, true, 1, {}, false},
 };
 
 class TrackAutoModeSteps : public ::testing::TestWithParam<Case> {};
@@ -69,8 +80,10 @@ TEST_P(TrackAutoModeSteps, ActsOnlyOnAChangeOfActive) {
     ASSERT_EQ(device.Cli({"clock", "set", "2026-12-14 10:00:00"}), 0);
     device.Attach();
     auto set = [&](const char16_t* key, const char16_t* name, std::uint32_t value) {
-        if (value == kMissing) device.DeleteValue(HKEY_LOCAL_MACHINE, key, name);
-        else device.SetDword(HKEY_LOCAL_MACHINE, key, name, value);
+        if (value == kMissing)
+            device.DeleteValue(HKEY_LOCAL_MACHINE, key, name);
+        else
+            device.SetDword(HKEY_LOCAL_MACHINE, key, name, value);
     };
     set(store::kAutoStateKey, store::kActive, c.active);
     set(store::kRoot, store::kCurrent, c.current);
@@ -90,6 +103,7 @@ TEST_P(TrackAutoModeSteps, ActsOnlyOnAChangeOfActive) {
     std::int32_t lastSeen = c.lastSeen;
     TrackAutoMode(&lastSeen, AutoModeHost{window, kScanTimer, kScanPeriod, RecordTriggerLoad, RecordLaunch});
 
+    SCOPED_TRACE(c.what);
     EXPECT_EQ(lastSeen, c.lastAfter);
     EXPECT_EQ(device.Dword(HKEY_LOCAL_MACHINE, store::kAutoStateKey, store::kPrevious).value_or(kMissing),
               c.previousAfter);
@@ -100,6 +114,7 @@ TEST_P(TrackAutoModeSteps, ActsOnlyOnAChangeOfActive) {
     Windows().DestroyWindow(window);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TrackAutoModeSteps, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Cases, TrackAutoModeSteps, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <map>
 #include <thread>
 
 #include "common/store_layout.h"
+#include "device/core/sqlite_db.h"
 #include "device/processes/device_processes.h"
 #include "platform/windows.h"
 #include "test_device.h"
@@ -59,6 +61,14 @@ protected:
         }
         return 0;
     }
+    // Timer number -> period of a program, as the device keeps them.
+    std::map<long long, long long> TimersOf(long long pid) {
+        std::map<long long, long long> timers;
+        Statement query(device.Raw().Db(), "SELECT id, period FROM timers WHERE pid = ?");
+        query.Bind(1, pid);
+        while (query.Step()) timers[query.Int(0)] = query.Int(1);
+        return timers;
+    }
     std::string TrayList() {
         std::string out;
         EXPECT_EQ(device.Cli({"tray", "list"}, &out), 0);
@@ -85,8 +95,12 @@ protected:
 constexpr char kIconLine[] = "\\Windows\\TriluneTray.exe\t5000\t";
 
 TEST_F(TrayProgram, RunsOnceShowsItsIconUntilClosedAndLosesItWhenItDies) {
-    ASSERT_NE(StartTray(), 0);
+    long long first = StartTray();
+    ASSERT_NE(first, 0);
     EXPECT_EQ(TrayList(), std::string(kIconLine) + "132\n");
+    // The poll and the backlight check run from the start; the calendar
+    // scan only while automatic mode is on.
+    EXPECT_EQ(TimersOf(first), (std::map<long long, long long>{{2, 1000}, {3, 7000}}));
 
     // A second start finds the first by its window and ends at once.
     EXPECT_EQ(device.Run("TriluneTray.exe", ""), 0);

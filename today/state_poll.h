@@ -1,8 +1,9 @@
 // The steps of the item's state poll (timer 2), of its backlight timer
 // (timer 4) and of the quick switch that the taps start or cancel. They
-// keep the item's indicators in step with the store; until they are
-// written they leave everything as it is, and ReadDelays gives the
-// default periods.
+// keep the item's indicators in step with the store; TrackAutoMode runs the
+// step the item shares with the tray (today/track_auto_mode.h). Those not
+// yet written leave everything as it is, and ReadDelays gives the default
+// periods.
 #pragma once
 
 #include "platform/messages.h"
