@@ -16,11 +16,7 @@ namespace {
 TEST(NotifyIcons, AddModifyAndDeleteKeepOneIconPerWindowAndNumber) {
     TestDevice device;
     device.Attach();
-    WNDCLASS windowClass;
-    windowClass.lpfnWndProc = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
-    windowClass.lpszClassName = u"IconOwner";
-    ASSERT_NE(Windows().RegisterClassW(windowClass), 0);
-    HWND owner = Windows().CreateWindowExW(0, u"IconOwner", u"Owner", 0, 0, 0, 10, 10, kNoWindow, kNoModule, 0);
+    HWND owner = MakeQuietWindow(u"IconOwner");
     ASSERT_NE(owner, kNoWindow);
     HICON card = Drawing().LoadIconImage(kNoModule, 132, 16, 16);
     ASSERT_NE(card, 0u);

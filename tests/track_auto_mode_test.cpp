@@ -90,11 +90,7 @@ TEST_P(TrackAutoModeSteps, ActsOnlyOnAChangeOfActive) {
     set(store::kAutoStateKey, store::kPrevious, c.previous);
     device.SetBinary(HKEY_LOCAL_MACHINE, store::kAutoStateKey, store::kAutoOn, {0x11, 0, 0, 0});
 
-    WNDCLASS windowClass;
-    windowClass.lpfnWndProc = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
-    windowClass.lpszClassName = u"AutoModeHost";
-    ASSERT_NE(Windows().RegisterClassW(windowClass), 0);
-    HWND window = Windows().CreateWindowExW(0, u"AutoModeHost", u"", 0, 0, 0, 10, 10, kNoWindow, kNoModule, 0);
+    HWND window = MakeQuietWindow(u"AutoModeHost");
     ASSERT_NE(window, kNoWindow);
     if (c.timerBefore) Windows().SetTimer(window, kScanTimer, kScanPeriod);
 
