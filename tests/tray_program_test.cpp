@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "common/store_layout.h"
+#include "device/files/device_files.h"
 #include "device/core/sqlite_db.h"
 #include "device/processes/device_processes.h"
 #include "platform/windows.h"
@@ -164,9 +165,17 @@ TEST_F(TrayProgram, ReappliesPreviousOnceAtStartThenTheIconFollowsTheSlotsAndThe
 }
 
 TEST_F(TrayProgram, ATapOpensThePopupAndAHoldTheSettingsProgramFromItsOwnFolder) {
+    // In the popup's place a program that shows a message box and ends (the
+    // engine's about box, for an empty command line): the tap returns only
+    // once it has ended.
+    ASSERT_TRUE(WriteProgramStub(device.Raw(), u"\\Windows\\TrilunePopup.exe",
+                                 std::string(TRILUNE_BIN_DIR) + "/TriluneAuto"));
     ASSERT_NE(StartTray(), 0);
     std::string err;
     ASSERT_EQ(device.Cli({"tray", "tap", "5000"}, nullptr, &err), 0) << err;
+    auto boxes = device.Journal("messagebox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].program, "\\Windows\\TrilunePopup.exe");
     ASSERT_EQ(device.Cli({"tray", "hold", "5000"}, nullptr, &err), 0) << err;
 
     auto gestures = device.Journal("shell.gesture");
@@ -178,12 +187,10 @@ TEST_F(TrayProgram, ATapOpensThePopupAndAHoldTheSettingsProgramFromItsOwnFolder)
     EXPECT_EQ(starts[0].Text("file"), "\\Windows\\TrilunePopup.exe");
     EXPECT_EQ(starts[1].Text("file"), "\\Windows\\TriluneOptions.exe");
     EXPECT_EQ(starts[0].Text("parameters"), "");
-    // Neither program is on this device yet: the start fails, silently.
-    for (const JournalEntry& start : device.Journal("process.start")) {
-        if (start.Text("application") == "\\Windows\\TrilunePopup.exe") {
-            EXPECT_EQ(start.Text("result"), "not found");
-        }
-    }
+    // The settings program is not on this device: its start fails, silently.
+    auto last = device.Journal("process.start").back();
+    EXPECT_EQ(last.Text("application"), "\\Windows\\TriluneOptions.exe");
+    EXPECT_EQ(last.Text("result"), "not found");
     EXPECT_EQ(device.Raw().State("stylus.hold", "0"), "0");
 
     // An icon that is not there: one line, a failure.
