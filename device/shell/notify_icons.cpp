@@ -66,7 +66,7 @@ std::optional<NotifyIcon> OwnIcon(Device& device, HWND window, UINT id) {
 
 class SimulatedNotifyIcons final : public NotifyIconsPort {
 public:
-    explicit SimulatedNotifyIcons(Device& device) : device_(device) {}
+    explicit SimulatedNotifyIcons(Device& device) : device_(device), windows_(device) {}
     ~SimulatedNotifyIcons() override {
         if (!EnsureTable(device_)) return;
         Statement remove(device_.Db(), "DELETE FROM notify_icons WHERE pid = ?");
@@ -76,8 +76,7 @@ public:
     bool Shell_NotifyIcon(DWORD message, const NOTIFYICONDATA& data) override {
         if (!EnsureTable(device_)) return false;
         // Only a window of the device's table can own an icon: the shell posts to it.
-        WindowTable windows(device_);
-        auto owner = windows.Get(data.hWnd);
+        auto owner = windows_.Get(data.hWnd);
         if (!owner || owner->pid != getpid()) return false;
         auto existing = OwnIcon(device_, data.hWnd, data.uID);
         switch (message) {
@@ -143,6 +142,7 @@ private:
     }
 
     Device& device_;
+    WindowTable windows_;
 };
 
 }  // namespace

@@ -10,30 +10,35 @@
 
 using namespace platform;
 
+namespace {
+
+// Adds the columns when the table lacks `probe`, one of them.
+void AddColumnsIfMissing(Device& device, const char* probe, const char* alter) {
+    Statement columns(device.Db(), "SELECT count(*) FROM pragma_table_info('window_posts') WHERE name = ?");
+    columns.Bind(1, probe);
+    bool missing = columns.Step() && columns.Int(0) == 0;
+    columns.Reset();
+    if (missing) Exec(device.Db(), alter);
+}
+
+}  // namespace
+
 WindowTable::WindowTable(Device& device) : device_(device) {
     // Made on first use, so devices made before the table know it too.
     Exec(device_.Db(),
          "CREATE TABLE IF NOT EXISTS windows(handle INTEGER PRIMARY KEY AUTOINCREMENT, pid INTEGER NOT NULL, "
          "local INTEGER NOT NULL, title TEXT NOT NULL, class TEXT NOT NULL, front INTEGER NOT NULL DEFAULT 0);"
          "CREATE TABLE IF NOT EXISTS window_posts(seq INTEGER PRIMARY KEY AUTOINCREMENT, handle INTEGER NOT NULL, "
-         "message INTEGER NOT NULL, wparam INTEGER NOT NULL DEFAULT 0, lparam INTEGER NOT NULL DEFAULT 0)");
-    // Posts of devices made when only WM_CLOSE crossed had no parameters.
-    Statement columns(device_.Db(), "SELECT count(*) FROM pragma_table_info('window_posts') WHERE name = 'wparam'");
-    if (columns.Step() && columns.Int(0) == 0) {
-        columns.Reset();
-        Exec(device_.Db(),
-             "ALTER TABLE window_posts ADD COLUMN wparam INTEGER NOT NULL DEFAULT 0;"
-             "ALTER TABLE window_posts ADD COLUMN lparam INTEGER NOT NULL DEFAULT 0");
-    }
-    // ... and before a poster could wait for its post to be handled.
-    columns.Reset();
-    Statement answers(device_.Db(), "SELECT count(*) FROM pragma_table_info('window_posts') WHERE name = 'waiter'");
-    if (answers.Step() && answers.Int(0) == 0) {
-        answers.Reset();
-        Exec(device_.Db(),
-             "ALTER TABLE window_posts ADD COLUMN waiter INTEGER NOT NULL DEFAULT 0;"
-             "ALTER TABLE window_posts ADD COLUMN taken INTEGER NOT NULL DEFAULT 0");
-    }
+         "message INTEGER NOT NULL, wparam INTEGER NOT NULL DEFAULT 0, lparam INTEGER NOT NULL DEFAULT 0, "
+         "waiter INTEGER NOT NULL DEFAULT 0, taken INTEGER NOT NULL DEFAULT 0)");
+    // Posts of devices made when only WM_CLOSE crossed had no parameters, and
+    // before a poster could wait for its post to be handled.
+    AddColumnsIfMissing(device_, "wparam",
+                        "ALTER TABLE window_posts ADD COLUMN wparam INTEGER NOT NULL DEFAULT 0;"
+                        "ALTER TABLE window_posts ADD COLUMN lparam INTEGER NOT NULL DEFAULT 0");
+    AddColumnsIfMissing(device_, "waiter",
+                        "ALTER TABLE window_posts ADD COLUMN waiter INTEGER NOT NULL DEFAULT 0;"
+                        "ALTER TABLE window_posts ADD COLUMN taken INTEGER NOT NULL DEFAULT 0");
 }
 
 HWND WindowTable::Add(HWND local, const std::string& title, const std::string& className) {
