@@ -368,6 +368,36 @@ TEST_F(TodayItem, TimersStartWithTheWindowTimerOneOnlyWhileAutomaticModeIsOn) {
     EXPECT_EQ(Item().busy, 1u);
 }
 
+// The poll follows "Active" whoever writes it, on the item's own timer 1
+// and through the item's own engine start.
+TEST_F(TodayItem, ThePollFollowsAutomaticModeOnTheItemsTimerAndSwitchesBackToPrevious) {
+    SetAuto(store::kActive, 0);
+    SetAuto(store::kPrevious, 2);
+    Create();
+    auto poll = [this] { Send(WM_TIMER, 2); };
+    poll();  // the first poll takes "off" for a change: Previous is applied
+    EXPECT_EQ(Starts(), std::vector<std::string>{"\\Windows\\TriluneAuto.exe 2"});
+    EXPECT_EQ(Item().lastProfile, 2u);
+
+    SetRoot(store::kCurrent, 4);
+    SetAuto(store::kActive, 1);
+    SetAuto(store::kMeeting, 1);
+    poll();
+    EXPECT_EQ(Auto(store::kPrevious), 4u);
+    EXPECT_EQ(Timers(), (std::map<std::uint64_t, std::int64_t>{{1, 15000}, {2, 1000}, {4, 7000}}));
+    EXPECT_EQ(Item().meeting, 1u);
+    poll();
+    EXPECT_EQ(Starts(), std::vector<std::string>{"\\Windows\\TriluneAuto.exe 2"});
+
+    SetAuto(store::kActive, 0);
+    poll();
+    EXPECT_EQ(Timers(), (std::map<std::uint64_t, std::int64_t>{{2, 1000}, {4, 7000}}));
+    EXPECT_EQ(Starts(),
+              (std::vector<std::string>{"\\Windows\\TriluneAuto.exe 2", "\\Windows\\TriluneAuto.exe 4"}));
+    EXPECT_EQ(Item().lastProfile, 4u);
+    EXPECT_EQ(Root(store::kCurrent), 4u);
+}
+
 TEST_F(TodayItem, TheBackgroundIsTheHighlightWhenSelectedAndTheWatermarkOtherwise) {
     Create();
     drawing.calls.clear();
