@@ -13,6 +13,7 @@
 #include "recording_drawing.h"
 #include "test_device.h"
 #include "today/contains_text.h"
+#include "today/indicators.h"
 #include "today/item_height.h"
 #include "today/item_skins.h"
 #include "today/item_state.h"
@@ -432,6 +433,84 @@ TEST_F(ItemPaint, ValuesOfTheWrongTypeChooseADefinedLayoutAndChangeNothingElseIn
         SetRoot(store::kCurrent, 3);
         for (int k = 1; k <= 5; ++k) SetRoot(store::kSlotNames[k - 1], k);
     }
+}
+
+// The state poll's two indicator steps, then a paint in each layout: the
+// options icon and the automatic-mode icon of the popup and text-button
+// layouts, the APP and SYNC images of the icon-button layout. The rows run
+// in order, each a change from the one before; values of a wrong type or
+// length read as not set.
+TEST_F(ItemPaint, TheIndicatorsFollowTheQuickSwitchTheAutomaticProfileAndAutomaticModeInEveryLayout) {
+    using Bytes = std::vector<std::uint8_t>;
+    const Bytes kOne{1, 0, 0, 0};
+    struct Case {
+        const char* what;
+        std::optional<Bytes> qsActive, autoActive, active;  // nullopt: missing
+        WORD optionsIcon;
+        int appImage;
+        WORD autoModeIcon;
+        int syncImage;
+    };
+    const Case cases[] = {
+        {"nothing stored, Active all ones", std::nullopt, std::nullopt, Bytes{0xFF, 0xFF, 0xFF, 0xFF}, IDI_OPTIONS, 0,
+         IDI_AUTO_MODE_OFF, 1},
+        {"quick switch and automatic profile together", kOne, kOne, kOne, IDI_QUICK_SWITCH, 2, IDI_AUTO_MODE_ON, 0},
+        {"automatic profile", Bytes{0, 0, 0, 0}, kOne, kOne, IDI_AUTO_PROFILE, 1, IDI_AUTO_MODE_ON, 0},
+        {"quick switch, Active missing", kOne, Bytes{0, 0, 0, 0}, std::nullopt, IDI_QUICK_SWITCH, 2,
+         IDI_AUTO_MODE_OFF, 1},
+        {"wrong lengths", Bytes{1, 0, 0, 0, 0}, Bytes{1, 0, 0, 0, 0, 0, 0, 0}, Bytes{'1', 0}, IDI_OPTIONS, 0,
+         IDI_AUTO_MODE_OFF, 1},
+        {"Active on again", std::nullopt, std::nullopt, kOne, IDI_OPTIONS, 0, IDI_AUTO_MODE_ON, 0},
+    };
+    const std::u16string autoKey = store::kAutoStateKey;
+    auto store = [&](const std::u16string& key, const char16_t* name, const std::optional<Bytes>& bytes) {
+        if (bytes) device.SetBinary(HKEY_LOCAL_MACHINE, key, name, *bytes);
+        else device.DeleteValue(HKEY_LOCAL_MACHINE, key, name);
+    };
+    UseSkin(u"TriluneSlim.bmp", SIZE{400, 20});
+    SetRoot(store::kDisplayNames, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store(kRootKey, store::kQSActive, c.qsActive);
+        store(kRootKey, store::kAutoActive, c.autoActive);
+        store(autoKey, store::kActive, c.active);
+        std::string before = device.Export();
+        UpdateIndicator();
+        UpdateAutoModeIcon();
+        EXPECT_EQ(drawing.IconResource(Item().optionsIcon), c.optionsIcon);
+        EXPECT_EQ(drawing.IconResource(Item().autoModeIcon), c.autoModeIcon);
+        // An unchanged store keeps the icons the last change loaded.
+        HICON options = Item().optionsIcon, autoMode = Item().autoModeIcon;
+        UpdateIndicator();
+        UpdateAutoModeIcon();
+        EXPECT_EQ(Item().optionsIcon, options);
+        EXPECT_EQ(Item().autoModeIcon, autoMode);
+        EXPECT_EQ(device.Export(), before) << "the steps only read";
+
+        for (std::uint32_t selMode : {0u, 1u}) {
+            SCOPED_TRACE(selMode);
+            SetRoot(store::kSelMode, selMode);
+            auto icons = Paint("DrawIcon");
+            ASSERT_EQ(icons.size(), 2u);
+            EXPECT_EQ(icons[0].rect, (RECT{2, 4, 18, 20}));
+            EXPECT_EQ(drawing.IconResource(icons[0].object), c.optionsIcon);
+            EXPECT_EQ(icons[1].rect, (RECT{222, 4, 238, 20}));
+            EXPECT_EQ(drawing.IconResource(icons[1].object), c.autoModeIcon);
+        }
+        SetRoot(store::kSelMode, 2);
+        auto images = Paint("ImageListDraw");
+        ASSERT_EQ(images.size(), 7u);
+        EXPECT_EQ(images[5].object, Item().appList);
+        EXPECT_EQ(images[5].index, c.appImage);
+        EXPECT_EQ(images[5].rect, (RECT{0, 2, 20, 22}));
+        EXPECT_EQ(images[6].object, Item().syncList);
+        EXPECT_EQ(images[6].index, c.syncImage);
+        EXPECT_EQ(images[6].rect, (RECT{220, 2, 240, 22}));
+    }
+    // Each change released the icon it replaced: the two icons, the three
+    // lists remain.
+    EXPECT_EQ(drawing.Live(), 5);
+    EXPECT_EQ(drawing.badReleases, 0);
 }
 
 TEST_F(ItemPaint, NamesAreDrawnAsTextUpTo255Characters) {

@@ -52,8 +52,13 @@ HBITMAP RecordingDrawing::SHLoadDIBitmap(const WideText& devicePath) {
     return found == bitmapFiles.end() || found->second.cx <= 0 || found->second.cy <= 0 ? 0 : Add(Object{"bitmap", {}, 0, found->second, 0, {}});
 }
 
-HICON RecordingDrawing::LoadIconImage(HINSTANCE, WORD, int width, int height) {
-    return Add(Object{"icon", {}, 0, SIZE{width, height}, 0, {}});
+HICON RecordingDrawing::LoadIconImage(HINSTANCE, WORD id, int width, int height) {
+    return Add(Object{"icon", {}, 0, SIZE{width, height}, 0, {}, id});
+}
+
+WORD RecordingDrawing::IconResource(HGDIOBJ icon) const {
+    auto found = live_.find(icon);
+    return found != live_.end() && found->second.kind == "icon" ? found->second.resource : 0;
 }
 
 bool RecordingDrawing::DeleteObject(HGDIOBJ object) { return Release(object, "object"); }

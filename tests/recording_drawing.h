@@ -39,6 +39,8 @@ public:
     int badReleases = 0;
     // Size a text measures: 6 pixels a character, 13 pixels high.
     platform::SIZE TextSize(const platform::WideText& text) const;
+    // The resource number a live icon was loaded from; 0 for any other handle.
+    platform::WORD IconResource(platform::HGDIOBJ icon) const;
 
     platform::HBITMAP LoadBitmapW(platform::HINSTANCE module, platform::WORD id) override;
     platform::HBITMAP SHLoadDIBitmap(const platform::WideText& devicePath) override;
@@ -90,6 +92,7 @@ private:
         platform::SIZE size;
         int images = 0;  // of an image list
         platform::SIZE cell;
+        platform::WORD resource = 0;  // of an icon
     };
     struct Context {
         platform::HGDIOBJ font = 0, bitmap = 0;

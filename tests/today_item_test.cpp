@@ -8,8 +8,14 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "common/settings_key.h"
 #include "common/store_layout.h"
+#include "device/clock/device_scheduler.h"
 #include "device/core/sqlite_db.h"
 #include "device/files/device_files.h"
 #include "device/processes/device_processes.h"
@@ -26,6 +32,9 @@
 #include "test_device.h"
 #include "today/item_state.h"
 #include "today/item_taps.h"
+#include "today/quick_switch.h"
+#include "today/quick_switch_dialog.h"
+#include "today/resources/today_ids.h"
 #include "today/module_entry.h"
 
 using namespace platform;
@@ -107,6 +116,59 @@ protected:
                              entries[i].Text("arguments").value_or(""));
         }
         return starts;
+    }
+    // A tap held long enough for the chooser, which takes `actions` from the
+    // queue of ui actions.
+    void Hold(int x, int y, const std::vector<std::vector<std::string>>& actions) {
+        for (std::vector<std::string> action : actions) {
+            action.insert(action.begin(), "ui");
+            ASSERT_EQ(device.Cli(action), 0);
+        }
+        device.Raw().SetState(kStylusHold, "1");
+        Tap(x, y);
+    }
+    // trilune-device clock advance, while this process, the Today screen,
+    // hands out its messages: the mover waits for each tick of the item's
+    // timers to be handled here. `asked`, when given, runs once the mover
+    // has asked for the first tick and before any message is handed out.
+    void Advance(const std::string& duration, const std::function<void()>& asked = {}) {
+        std::atomic<bool> moved{false};
+        int code = -1;
+        std::string error;
+        std::thread mover([&] {
+            code = device.Cli({"clock", "advance", duration}, nullptr, &error);
+            moved = true;
+        });
+        if (asked) {
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+            while (!moved && !TickAsked() && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_TRUE(TickAsked());
+            asked();
+        }
+        MSG message;
+        while (!moved) {
+            if (Windows().PeekMessageW(&message, kNoWindow, 0, 0)) Windows().DispatchMessageW(message);
+            else CurrentUiPorts()->windows->WaitForMessages(5);
+        }
+        mover.join();
+        ASSERT_EQ(code, 0) << error;
+    }
+    std::optional<std::vector<std::uint8_t>> RootBytes(const char16_t* name) {
+        auto value = device.Value(HKEY_LOCAL_MACHINE, kRootKey, name);
+        return value ? std::optional(value->data) : std::nullopt;
+    }
+    // The quick switch as the store holds it.
+    std::string QuickSwitch() {
+        auto number = [](std::optional<std::uint32_t> v) { return v ? std::to_string(*v) : std::string("-"); };
+        return "active " + number(Root(store::kQSActive)) + " profile " + number(Root(store::kQSProfile)) + " reset " +
+               number(Root(store::kQSReset));
+    }
+    bool TickAsked() {
+        Statement query(device.Raw().Db(), "SELECT COUNT(*) FROM timers WHERE pid = ? AND pending = 1");
+        query.Bind(1, static_cast<long long>(getpid()));
+        return query.Step() && query.Int(0) > 0;
     }
     // The item window's timers as the device keeps them: number to period.
     std::map<std::uint64_t, std::int64_t> Timers() {
@@ -498,4 +560,185 @@ TEST_F(TodayItem, ALibraryThatIsMissingOrNoLibraryIsNotLoadedAndSaysWhy) {
     EXPECT_EQ(reason.rfind("not a library", 0), 0u) << reason;
     EXPECT_FALSE(LoadTodayLibrary(device.Raw(), *device.Resources(), u"\\Windows\\TriluneAuto.exe", &reason));
     EXPECT_TRUE(reason.rfind("not a library", 0) == 0 || reason == "no entry points") << reason;
+}
+
+namespace {
+
+// The handle of the one pending run, 0 when there is none or several.
+std::uint32_t PendingHandle(Device& device) {
+    auto runs = PendingRuns(device);
+    return runs.size() == 1 ? runs[0].handle : 0;
+}
+
+}  // namespace
+
+// "15 min" at 23:50:30 ends at 00:05:30 of the next day; "1 hr" while that
+// runs replaces its scheduled end and returns to the profile then in force;
+// a plain tap cancels.
+TEST_F(TodayItem, AHeldSlotStartsAQuickSwitchAnotherReplacesItAndATapCancelsIt) {
+    ASSERT_EQ(device.Cli({"clock", "set", "2026-12-14 23:50:30"}), 0);
+    SetRoot(store::kSelMode, 2);
+    Create();
+    Hold(60, 10, {{"click", "1060"}});
+    EXPECT_EQ(Starts(), (std::vector<std::string>{kEngine + " 2"}));
+    EXPECT_EQ(Root(store::kCurrent), 2u);
+    EXPECT_EQ(QuickSwitch(), "active 1 profile 1 reset 0");
+    EXPECT_EQ(device.PendingEngineRuns(), (std::vector<std::string>{"2026-12-15 00:05:30 qsoff"}));
+    std::uint32_t first = PendingHandle(device.Raw());
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(device.RunHandle(HKEY_LOCAL_MACHINE, kRootKey, store::kQSOff), first);
+    auto end = device.Value(HKEY_LOCAL_MACHINE, kRootKey, store::kQSOffTime);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->type, REG_BINARY);
+    EXPECT_EQ(end->data, SystemTimeBytes(SYSTEMTIME{2026, 12, 2, 15, 0, 5, 30, 0}));
+
+    startsBefore = device.Journal("process.start").size();
+    Hold(140, 10, {{"click", "1058"}});
+    EXPECT_EQ(Starts(), (std::vector<std::string>{kEngine + " 4"}));
+    EXPECT_EQ(QuickSwitch(), "active 1 profile 2 reset 0");
+    EXPECT_EQ(device.PendingEngineRuns(), (std::vector<std::string>{"2026-12-15 00:50:30 qsoff"}));
+    std::uint32_t second = PendingHandle(device.Raw());
+    EXPECT_NE(second, first);
+    EXPECT_EQ(device.RunHandle(HKEY_LOCAL_MACHINE, kRootKey, store::kQSOff), second);
+
+    startsBefore = device.Journal("process.start").size();
+    Tap(100, 10);
+    EXPECT_EQ(Starts(), (std::vector<std::string>{kEngine + " 3"}));
+    EXPECT_EQ(QuickSwitch(), "active 0 profile 0 reset 0");
+    EXPECT_TRUE(device.PendingEngineRuns().empty());
+    // The handle stays behind; clearing it again finds no run.
+    EXPECT_EQ(device.RunHandle(HKEY_LOCAL_MACHINE, kRootKey, store::kQSOff), second);
+}
+
+// The chooser closed without a duration, however it is closed: the held
+// slot's profile is applied and the running quick switch stays as it was.
+TEST_F(TodayItem, ClosingTheChooserWithoutADurationLeavesTheQuickSwitchAlone) {
+    const std::vector<std::vector<std::string>> closings[] = {{{"click", "1"}}, {{"click", "2"}}, {{"close"}}, {}};
+    SetRoot(store::kSelMode, 1);
+    Create();
+    Hold(60, 10, {{"click", "1061"}});
+    ASSERT_EQ(device.PendingEngineRuns().size(), 1u);
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.empty() ? "no action" : closing[0][0] + (closing[0].size() > 1 ? " " + closing[0][1] : ""));
+        SetRoot(store::kCurrent, 1);
+        std::string quickSwitch = QuickSwitch();
+        auto runs = device.PendingEngineRuns();
+        auto handle = RootBytes(store::kQSOff);
+        auto end = RootBytes(store::kQSOffTime);
+        startsBefore = device.Journal("process.start").size();
+        Hold(180, 10, closing);
+        EXPECT_EQ(Starts(), (std::vector<std::string>{kEngine + " 5"}));
+        EXPECT_EQ(QuickSwitch(), quickSwitch);
+        EXPECT_EQ(device.PendingEngineRuns(), runs);
+        EXPECT_EQ(RootBytes(store::kQSOff), handle);
+        EXPECT_EQ(RootBytes(store::kQSOffTime), end);
+    }
+}
+
+// The whole chain on the device clock: the poll shows the running quick
+// switch, the engine's scheduled "qsoff" applies the profile from before
+// it, and the item's next poll records that profile and returns the
+// indicator to normal.
+TEST_F(TodayItem, AtTheEndOfAQuickSwitchTheEngineAndTheNextPollBringTheEarlierProfileBack) {
+    ASSERT_EQ(device.Cli({"clock", "set", "2026-12-14 23:50:30"}), 0);
+    SetRoot(store::kSelMode, 2);
+    SetRoot(store::kCurrent, 1);
+    Create();
+    Hold(60, 10, {{"click", "1060"}});
+    ASSERT_EQ(QuickSwitch(), "active 1 profile 1 reset 0");
+    Advance("1s");
+    EXPECT_EQ(drawing.IconResource(Item().optionsIcon), IDI_QUICK_SWITCH);
+    EXPECT_EQ(Item().indicatorIndex, 2);
+
+    startsBefore = device.Journal("process.start").size();
+    Advance("15m");
+    EXPECT_EQ(Starts(), (std::vector<std::string>{kEngine + " qsoff"}));
+    EXPECT_EQ(QuickSwitch(), "active 0 profile 1 reset 1");
+    EXPECT_EQ(Root(store::kCurrent), 2u) << "the engine applies the profile; the item records it";
+
+    // The move gave the poll its hundred ticks long before the end; its
+    // next tick comes one second on.
+    startsBefore = device.Journal("process.start").size();
+    Advance("1s");
+    EXPECT_EQ(Starts(), (std::vector<std::string>{kEngine + " 1"}));
+    EXPECT_EQ(QuickSwitch(), "active 0 profile 1 reset 0");
+    EXPECT_EQ(Root(store::kCurrent), 1u);
+    EXPECT_EQ(Item().lastProfile, 1u);
+    EXPECT_EQ(drawing.IconResource(Item().optionsIcon), IDI_OPTIONS);
+    EXPECT_EQ(Item().indicatorIndex, 0);
+    EXPECT_TRUE(device.PendingEngineRuns().empty());
+}
+
+// The chooser's loop hands out the item's timer ticks: a poll that the
+// clock asked for before the hold runs while the chooser is open, so the
+// quick switch chosen there returns to the profile that poll brought back.
+TEST_F(TodayItem, TheStatePollRunsWhileTheChooserIsOpen) {
+    SetRoot(store::kSelMode, 2);
+    // Automatic mode on: the first poll switches to no profile of its own
+    // (with it off, it would re-apply Previous).
+    SetAuto(store::kActive, 1);
+    Create();
+    SetRoot(store::kQSActive, 0);
+    SetRoot(store::kQSProfile, 4);
+    SetRoot(store::kQSReset, 1);
+    Advance("1s", [&] { Hold(60, 10, {{"click", "1060"}}); });
+    EXPECT_EQ(Starts(), (std::vector<std::string>{kEngine + " 4", kEngine + " 2"}));
+    EXPECT_EQ(QuickSwitch(), "active 1 profile 4 reset 0");
+    EXPECT_EQ(device.Journal("shell.gesture").back().Text("gesture"), "hold");
+}
+
+// A chooser the shell cannot set up tells the user and starts nothing; a
+// control that is no duration does nothing either.
+TEST_F(TodayItem, AChooserTheShellCannotSetUpSaysSoAndStartsNothing) {
+    Create();
+    std::string before = device.Export();
+    HWND notADialog = Item().itemWindow;
+    EXPECT_EQ(QuickSwitchDialog(notADialog, WM_INITDIALOG, 0, 0), 1);
+    auto boxes = device.Journal("messagebox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text("text"), "Failed to init dialog");
+    EXPECT_EQ(boxes[0].Text("caption"), "Failure");
+    EXPECT_EQ(boxes[0].Number("flags"), 0);
+    EXPECT_EQ(boxes[0].Number("owner"), static_cast<long long>(notADialog));
+    EXPECT_EQ(QuickSwitchDialog(notADialog, WM_COMMAND, 1057, 0), 1);
+    EXPECT_EQ(QuickSwitchDialog(notADialog, WM_PAINT, 0, 0), 0);
+    EXPECT_EQ(device.Export(), before);
+    EXPECT_TRUE(device.PendingEngineRuns().empty());
+}
+
+// The return waits for the engine's QSReset and only for a profile that
+// can be one; it happens once.
+TEST_F(TodayItem, TheReturnStepAppliesQSProfileOnceAfterTheEnginesReset) {
+    struct Case {
+        std::optional<std::uint32_t> active, profile, reset;  // nullopt: missing
+        std::vector<std::string> starts;
+        std::optional<std::uint32_t> resetAfter;
+    };
+    const Case cases[] = {
+        {0, 4, 1, {kEngine + " 4"}, 0},
+        {std::nullopt, 4, 7, {kEngine + " 4"}, 0},
+        {1, 4, 1, {}, 1},                        // still running
+        {0, std::nullopt, 1, {}, 1},             // no profile to return to
+        {0, 1000, 1, {}, 1},
+        {0, 999, 1, {kEngine + " 999"}, 0},
+        {0, 4, 0, {}, 0},
+        {0, 4, std::nullopt, {}, std::nullopt},  // the engine never ended one
+    };
+    Create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.active.value_or(kMissing) << " " << c.profile.value_or(kMissing) << " "
+                                        << c.reset.value_or(kMissing));
+        auto store = [&](const char16_t* name, std::optional<std::uint32_t> value) {
+            if (value) SetRoot(name, *value);
+            else device.DeleteValue(HKEY_LOCAL_MACHINE, kRootKey, name);
+        };
+        store(store::kQSActive, c.active);
+        store(store::kQSProfile, c.profile);
+        store(store::kQSReset, c.reset);
+        startsBefore = device.Journal("process.start").size();
+        CheckQuickSwitchReturn();
+        CheckQuickSwitchReturn();
+        EXPECT_EQ(Starts(), c.starts);
+        EXPECT_EQ(Root(store::kQSReset), c.resetAfter);
+    }
 }

@@ -29,7 +29,9 @@ struct ItemState {
     std::int32_t indicatorState = 0;
     std::int32_t indicatorIndex = 0;
     std::int32_t autoModeIndex = 0;
-    std::int32_t lastActiveForIcon = -1;
+    // Wider than Active, so that no stored value (0xFFFFFFFF included)
+    // passes for the -1 that stands for "none seen yet".
+    std::int64_t lastActiveForIcon = -1;
     std::int32_t lastActiveForTimer = -1;
 
     // Timer periods in milliseconds.

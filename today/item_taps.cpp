@@ -13,8 +13,9 @@
 #include "today/item_geometry.h"
 #include "today/item_state.h"
 #include "today/item_timers.h"
+#include "today/quick_switch.h"
+#include "today/quick_switch_dialog.h"
 #include "today/resources/today_ids.h"
-#include "today/state_poll.h"
 
 using namespace platform;
 

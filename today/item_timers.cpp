@@ -4,8 +4,10 @@
 #include "common/settings_key.h"
 #include "common/store_layout.h"
 #include "platform/windows.h"
+#include "today/indicators.h"
 #include "today/item_state.h"
 #include "today/item_taps.h"
+#include "today/quick_switch.h"
 #include "today/state_poll.h"
 
 using namespace platform;

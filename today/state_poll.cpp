@@ -15,10 +15,6 @@ constexpr std::uint32_t kDefaultSysDelay = 1000;
 
 }  // namespace
 
-void CheckQuickSwitchReturn() {}
-void UpdateIndicator() {}
-void UpdateAutoModeIcon() {}
-
 void TrackAutoMode() {
     ItemState& item = Item();
     TrackAutoMode(&item.lastActiveForTimer,
@@ -31,8 +27,3 @@ void ReadDelays() {
 }
 
 void CheckBacklight() {}
-
-// Offers no duration yet: the chooser closes without a choice.
-INT_PTR QuickSwitchDialog(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? 1 : 0; }
-
-void CancelQuickSwitch() {}

@@ -1,21 +1,11 @@
-// The steps of the item's state poll (timer 2), of its backlight timer
-// (timer 4) and of the quick switch that the taps start or cancel. They
-// keep the item's indicators in step with the store; TrackAutoMode runs the
-// step the item shares with the tray (today/track_auto_mode.h). Those not
-// yet written leave everything as it is, and ReadDelays gives the default
-// periods.
+// The last step of the item's state poll (timer 2) and the backlight timer
+// (timer 4). TrackAutoMode runs the step the item shares with the tray
+// (today/track_auto_mode.h); the backlight check leaves everything as it is
+// until it is written, and ReadDelays gives the default periods. The quick
+// switch and the indicators have files of their own.
 #pragma once
 
-#include "platform/messages.h"
-
-void CheckQuickSwitchReturn();
-void UpdateIndicator();
-void UpdateAutoModeIcon();
 void TrackAutoMode();
 // AutoDelay and SysDelay of ItemState, in milliseconds.
 void ReadDelays();
 void CheckBacklight();
-// The quick-switch chooser's procedure (dialog 197).
-platform::INT_PTR QuickSwitchDialog(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                    platform::LPARAM lParam);
-void CancelQuickSwitch();
