@@ -10,7 +10,9 @@
 // SHHandleWMSettingChange (the shell's share of those two messages),
 // SHRecognizeGesture (whether the stylus that went down at a point is
 // lifted as a tap or held long enough, 0.5 s or more, for a context menu;
-// returns when one of the two is known).
+// returns when one of the two is known), ShellExecuteEx (starts a program
+// by its file name with parameters; with SEE_MASK_NOCLOSEPROCESS the
+// started process's handle comes back in hProcess).
 // Failure: false, 0 or -1.
 #pragma once
 
@@ -45,6 +47,20 @@ struct SHRGINFO {
     DWORD dwFlags = 0;
 };
 
+constexpr DWORD SEE_MASK_NOCLOSEPROCESS = 0x00000040;
+
+struct SHELLEXECUTEINFO {
+    DWORD cbSize = 60;
+    DWORD fMask = 0;
+    HWND hwnd = kNoWindow;
+    WideText lpVerb;  // empty: the file's default action, for a program its start
+    WideText lpFile;
+    WideText lpParameters;
+    WideText lpDirectory;
+    int nShow = 0;
+    DWORD hProcess = 0;  // out: nonzero for a started process when asked for
+};
+
 constexpr std::uint8_t TBSTATE_ENABLED = 0x04;
 constexpr std::uint8_t TBSTYLE_BUTTON = 0x00;
 
@@ -61,6 +77,7 @@ public:
     virtual bool SHHandleWMActivate(HWND window, WPARAM wParam, LPARAM lParam) = 0;
     virtual bool SHHandleWMSettingChange(HWND window, WPARAM wParam, LPARAM lParam) = 0;
     virtual DWORD SHRecognizeGesture(const SHRGINFO& info) = 0;
+    virtual bool ShellExecuteEx(SHELLEXECUTEINFO* info) = 0;
 };
 
 ShellPort& Shell();

@@ -1,9 +1,12 @@
 // Slots and null implementations of the user-interface ports: dialogs,
-// top-level windows, shell, drawing and the screen. Without a backend no dialog can be shown (its
-// call returns -1 at once, as for a template that cannot be used) and every
-// control call fails.
+// top-level windows, shell, notification icons, drawing and the screen
+// (the null drawing and shell ports are in null_ui_ports.h). Without a
+// backend no dialog can be shown (its call returns -1 at once, as for a
+// template that cannot be used) and every control call fails.
 #include "platform/dialogs.h"
 #include "platform/drawing.h"
+#include "platform/null_ui_ports.h"
+#include "platform/notify_icons.h"
 #include "platform/port_slot.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
@@ -56,40 +59,6 @@ public:
     HGDIOBJ SetImage(HWND, UINT, HGDIOBJ) override { return 0; }
 };
 
-class NullDrawing final : public DrawingPort {
-public:
-    HBITMAP LoadBitmapW(HINSTANCE, WORD) override { return 0; }
-    HBITMAP SHLoadDIBitmap(const WideText&) override { return 0; }
-    HICON LoadIconImage(HINSTANCE, WORD, int, int) override { return 0; }
-    bool DeleteObject(HGDIOBJ) override { return false; }
-    bool DestroyIcon(HICON) override { return false; }
-    SIZE BitmapSize(HBITMAP) override { return {}; }
-    HDC BeginPaint(HWND, RECT*) override { return 0; }
-    bool EndPaint(HWND, HDC) override { return false; }
-    HDC CreateCompatibleDC(HDC) override { return 0; }
-    bool DeleteDC(HDC) override { return false; }
-    HGDIOBJ SelectObject(HDC, HGDIOBJ) override { return 0; }
-    LOGFONT SystemFont() override { return LOGFONT{13, 400, u"Tahoma"}; }
-    HFONT CreateFontIndirectW(const LOGFONT&) override { return 0; }
-    HBRUSH CreateSolidBrush(COLORREF) override { return 0; }
-    HGDIOBJ GetStockObject(int) override { return 0; }
-    COLORREF SetTextColor(HDC, COLORREF) override { return 0; }
-    int SetBkMode(HDC, int) override { return 0; }
-    int DrawTextW(HDC, const WideText&, RECT*, UINT) override { return 0; }
-    bool GetTextExtentPoint32W(HDC, const WideText&, SIZE*) override { return false; }
-    bool GetTextExtentExPointW(HDC, const WideText&, int, int*, SIZE*) override { return false; }
-    bool FillRect(HDC, const RECT&, HBRUSH) override { return false; }
-    bool DrawEdge(HDC, RECT*, UINT, UINT) override { return false; }
-    bool DrawIconEx(HDC, int, int, HICON, int, int, UINT) override { return false; }
-    bool BitBlt(HDC, int, int, int, int, HDC, int, int, DWORD) override { return false; }
-    HIMAGELIST ImageList_Create(int, int, UINT, int, int) override { return 0; }
-    int ImageList_AddMasked(HIMAGELIST, HBITMAP, COLORREF) override { return -1; }
-    bool ImageList_Draw(HIMAGELIST, int, HDC, int, int, UINT) override { return false; }
-    bool ImageList_DrawEx(HIMAGELIST, int, HDC, int, int, int, int, COLORREF, COLORREF, UINT) override { return false; }
-    int ImageList_GetImageCount(HIMAGELIST) override { return 0; }
-    bool ImageList_Destroy(HIMAGELIST) override { return false; }
-};
-
 // A 240 x 320 portrait screen at 96 pixels per inch.
 class NullScreen final : public ScreenPort {
 public:
@@ -101,17 +70,9 @@ public:
     }
 };
 
-class NullShell final : public ShellPort {
+class NullNotifyIcons final : public NotifyIconsPort {
 public:
-    bool SHInitDialog(HWND, DWORD, DWORD) override { return false; }
-    bool SHInitExtraControls() override { return false; }
-    HWND SHCreateMenuBar(HWND, DWORD, HINSTANCE, WORD) override { return kNoWindow; }
-    int AddBitmap(HWND, HINSTANCE, WORD) override { return -1; }
-    bool InsertButton(HWND, int, int, int, std::uint8_t, std::uint8_t) override { return false; }
-    bool SetToolTips(HWND, const std::vector<WideText>&) override { return false; }
-    bool SHHandleWMActivate(HWND, WPARAM, LPARAM) override { return false; }
-    bool SHHandleWMSettingChange(HWND, WPARAM, LPARAM) override { return false; }
-    DWORD SHRecognizeGesture(const SHRGINFO&) override { return 0; }
+    bool Shell_NotifyIcon(DWORD, const NOTIFYICONDATA&) override { return false; }
 };
 
 // No windows: nothing is created, no message ever comes, and a message
@@ -153,6 +114,7 @@ PortSlot<WindowsPort, NullWindows> windowsSlot;
 PortSlot<ShellPort, NullShell> shellSlot;
 PortSlot<DrawingPort, NullDrawing> drawingSlot;
 PortSlot<ScreenPort, NullScreen> screenSlot;
+PortSlot<NotifyIconsPort, NullNotifyIcons> notifyIconsSlot;
 
 }  // namespace
 
@@ -166,5 +128,7 @@ ShellPort& Shell() { return shellSlot.Get(); }
 void InstallShell(ShellPort* port) { shellSlot.Install(port); }
 ScreenPort& Screen() { return screenSlot.Get(); }
 void InstallScreen(ScreenPort* port) { screenSlot.Install(port); }
+NotifyIconsPort& NotifyIcons() { return notifyIconsSlot.Get(); }
+void InstallNotifyIcons(NotifyIconsPort* port) { notifyIconsSlot.Install(port); }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
-// What the engine's binary links: no window toolkit, which only the programs
-// with windows of their own carry.
+// What the engine's and the tray program's binaries link: no window
+// toolkit, which only the programs with dialogs of their own carry.
 #include <gtest/gtest.h>
 
 #include "test_device.h"
@@ -22,4 +22,11 @@ TEST(EngineBinary, LinksNoQt) {
     EXPECT_EQ(engine.find("libQt"), std::string::npos) << engine;
     // The same check sees Qt where it is linked.
     EXPECT_NE(Ldd("TriluneUiFixture").find("libQt6Widgets"), std::string::npos);
+}
+
+// The tray stays all day with windows, timers and an icon, and no dialog.
+TEST(TrayBinary, LinksNoQt) {
+    std::string tray = Ldd("TriluneTray");
+    EXPECT_NE(tray.find("libc.so"), std::string::npos) << tray;
+    EXPECT_EQ(tray.find("libQt"), std::string::npos) << tray;
 }

@@ -20,6 +20,7 @@
 #include "device/registry/registry_store.h"
 #include "device/registry/registry_text.h"
 #include "device/core/sqlite_db.h"
+#include "platform/windows.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -246,4 +247,12 @@ int RunShell(const std::string& command, std::string* out, std::string* err) {
     unlink(outName);
     unlink(errName);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+HWND MakeQuietWindow(const std::u16string& className) {
+    WNDCLASS windowClass;
+    windowClass.lpfnWndProc = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
+    windowClass.lpszClassName = className;
+    Windows().RegisterClassW(windowClass);
+    return Windows().CreateWindowExW(0, className, u"", 0, 0, 0, 10, 10, kNoWindow, kNoModule, 0);
 }

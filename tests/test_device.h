@@ -76,6 +76,10 @@ private:
     std::unique_ptr<DevicePorts> ports_;
 };
 
+// A top-level window of the attached process, of its own class, that
+// answers every message with 0: an owner for icons, timers and posts.
+platform::HWND MakeQuietWindow(const std::u16string& className);
+
 // A time as the store holds it: the 16 bytes of a SYSTEMTIME.
 std::vector<std::uint8_t> SystemTimeBytes(const platform::SYSTEMTIME& time);
 

@@ -435,6 +435,7 @@ TEST_F(TodayItem, TimersStartWithTheWindowTimerOneOnlyWhileAutomaticModeIsOn) {
 TEST_F(TodayItem, TheBacklightHoldFollowsTheCurrentProfileEverySevenSecondsAndEndsWithTheWindow) {
     const std::u16string profileKey = kRootKey + u"\\1";
     device.SetDword(HKEY_LOCAL_MACHINE, profileKey, store::kBacklight, 1);
+    SetAuto(store::kPrevious, 1);  // the first poll applies Previous: profile 1 stays current
     auto held = [this] { return device.StateLines("power.request"); };
     auto count = [this](const char* kind) { return device.Journal(kind).size(); };
     Create();
@@ -464,6 +465,36 @@ TEST_F(TodayItem, TheBacklightHoldFollowsTheCurrentProfileEverySevenSecondsAndEn
     EXPECT_TRUE(held().empty());
     EXPECT_EQ(count("power.release"), 2u);
     EXPECT_EQ(Item().backlightRequest, 0u);
+}
+
+// The poll follows "Active" whoever writes it, on the item's own timer 1
+// and through the item's own engine start.
+TEST_F(TodayItem, ThePollFollowsAutomaticModeOnTheItemsTimerAndSwitchesBackToPrevious) {
+    SetAuto(store::kActive, 0);
+    SetAuto(store::kPrevious, 2);
+    Create();
+    auto poll = [this] { Send(WM_TIMER, 2); };
+    poll();  // the first poll takes "off" for a change: Previous is applied
+    EXPECT_EQ(Starts(), std::vector<std::string>{"\\Windows\\TriluneAuto.exe 2"});
+    EXPECT_EQ(Item().lastProfile, 2u);
+
+    SetRoot(store::kCurrent, 4);
+    SetAuto(store::kActive, 1);
+    SetAuto(store::kMeeting, 1);
+    poll();
+    EXPECT_EQ(Auto(store::kPrevious), 4u);
+    EXPECT_EQ(Timers(), (std::map<std::uint64_t, std::int64_t>{{1, 15000}, {2, 1000}, {4, 7000}}));
+    EXPECT_EQ(Item().meeting, 1u);
+    poll();
+    EXPECT_EQ(Starts(), std::vector<std::string>{"\\Windows\\TriluneAuto.exe 2"});
+
+    SetAuto(store::kActive, 0);
+    poll();
+    EXPECT_EQ(Timers(), (std::map<std::uint64_t, std::int64_t>{{2, 1000}, {4, 7000}}));
+    EXPECT_EQ(Starts(),
+              (std::vector<std::string>{"\\Windows\\TriluneAuto.exe 2", "\\Windows\\TriluneAuto.exe 4"}));
+    EXPECT_EQ(Item().lastProfile, 4u);
+    EXPECT_EQ(Root(store::kCurrent), 4u);
 }
 
 TEST_F(TodayItem, TheBackgroundIsTheHighlightWhenSelectedAndTheWatermarkOtherwise) {
@@ -718,6 +749,9 @@ TEST_F(TodayItem, AtTheEndOfAQuickSwitchTheEngineAndTheNextPollBringTheEarlierPr
 // quick switch chosen there returns to the profile that poll brought back.
 TEST_F(TodayItem, TheStatePollRunsWhileTheChooserIsOpen) {
     SetRoot(store::kSelMode, 2);
+    // Automatic mode on: the first poll switches to no profile of its own
+    // (with it off, it would re-apply Previous).
+    SetAuto(store::kActive, 1);
     Create();
     SetRoot(store::kQSActive, 0);
     SetRoot(store::kQSProfile, 4);

@@ -159,12 +159,13 @@ TEST_F(TodayShell, TheRefreshQueryAnswersTrueOnceForAnotherProgramsSwitchOnReque
     EXPECT_EQ(Cli({"today", "refresh"}), "Trilune FALSE 24\n");
 
     // The screen asks by itself every 2 s of device time, journaling the TRUE answers.
+    // The item's first state poll, in the first second, applies Previous
+    // and repaints its indicators; nothing asks for a refresh yet.
     std::size_t before = JournalSize();
-    SetRoot(store::kCurrent, 4);
     ASSERT_EQ(Cli({"clock", "advance", "1s"}), "");
     EXPECT_TRUE(Rows({"today.refresh"}, before).empty());
-    // (The item's first state poll, in that second, may repaint its indicators.)
     std::size_t second = JournalSize();
+    SetRoot(store::kCurrent, 4);
     ASSERT_EQ(Cli({"clock", "advance", "1s"}), "");
     EXPECT_EQ(Rows({"today.refresh"}, before), (std::vector<std::string>{"today.refresh item=Trilune answer=true"}));
     ASSERT_EQ(Cli({"clock", "advance", "10s"}), "");

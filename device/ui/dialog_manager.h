@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "device/resources/resource_formats.h"
+#include "device/ui/dialog_windows.h"
 #include "device/ui/gdi_objects.h"
 #include "platform/dialog_template.h"
 #include "platform/dialogs.h"
@@ -83,7 +84,7 @@ std::string KindName(ControlKind kind);
 // Button type (BS_* low four bits) of a button control.
 inline platform::DWORD ButtonType(const Control& c) { return c.style & 0xF; }
 
-class DialogManager : public platform::DialogPort {
+class DialogManager : public platform::DialogPort, public DialogWindows {
 public:
     DialogManager(SimulatedResources& resources, GdiObjects& objects, platform::ScreenPort& screen);
     ~DialogManager() override;
@@ -93,16 +94,12 @@ public:
     using RunLoop = std::function<void(DialogManager& manager, platform::HWND dialog)>;
     void SetRunLoop(RunLoop loop) { runLoop_ = std::move(loop); }
 
-    // Told when a dialog (a top-level window) appears, changes its title and goes.
-    struct TopLevelObserver {
-        std::function<void(platform::HWND dialog, const std::u16string& title)> shown, retitled;
-        std::function<void(platform::HWND dialog)> gone;
-    };
-    void SetTopLevelObserver(TopLevelObserver observer) { observer_ = std::move(observer); }
-
-    // The records of the windows that are not dialogs (the window
-    // machinery's): the window calls below act on them too.
-    void SetPlainWindows(std::function<Control*(platform::HWND window)> lookup) { plainWindows_ = std::move(lookup); }
+    // DialogWindows: what the program's window machinery asks.
+    void SetTopLevelObserver(TopLevelObserver observer) override { observer_ = std::move(observer); }
+    void SetPlainWindows(std::function<Control*(platform::HWND window)> lookup) override {
+        plainWindows_ = std::move(lookup);
+    }
+    bool IsDialog(platform::HWND window) const override { return TemplateOf(window) != nullptr; }
 
     // Told when a dialog is ended (EndDialog), by whatever ended it; returns
     // the listener it replaces, for a nested run loop to put back.
@@ -145,7 +142,7 @@ public:
     const MenuBar* MenuBarOf(platform::HWND ownerOrBar) const;
     bool HasDoneButton(platform::HWND dialog) const;
     // WM_CLOSE; ends the dialog with IDCANCEL when the procedure does not.
-    void Close(platform::HWND dialog);
+    void Close(platform::HWND dialog) override;
 
     // DialogPort.
     platform::INT_PTR DialogBoxIndirectParamW(platform::HINSTANCE module, const platform::ResourceBytes& dialogTemplate,

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include "device/resources/icon_sources.h"
 #include "device/ui/qt_application.h"
 
 using namespace platform;
@@ -232,7 +233,9 @@ HBITMAP GdiObjects::SHLoadDIBitmap(const WideText& devicePath) {
 HICON GdiObjects::LoadIconImage(HINSTANCE module, WORD id, int width, int height) {
     const ResourceImage* image = resources_.Image(module);
     auto picture = image ? DecodeIcon(*image, id, std::max(width, height)) : std::nullopt;
-    return picture ? state_->Add(Object{Kind::Icon, std::move(*picture), {}, 0}) : 0;
+    HICON icon = picture ? state_->Add(Object{Kind::Icon, std::move(*picture), {}, 0}) : 0;
+    RememberIconSource(icon, IconSource{module, id});
+    return icon;
 }
 
 bool GdiObjects::DeleteObject(HGDIOBJ object) {
@@ -246,6 +249,7 @@ bool GdiObjects::DeleteObject(HGDIOBJ object) {
 bool GdiObjects::DestroyIcon(HICON icon) {
     if (!state_->Find(icon, Kind::Icon)) return false;
     state_->objects.erase(icon);
+    ForgetIconSource(icon);
     return true;
 }
 

@@ -1,11 +1,8 @@
 // The shell's part in dialogs on the device: Done button, full-screen
 // sizing and the menu bar, kept with the dialog in the dialog manager.
-// Activation and setting changes need nothing from a simulated shell.
-//
-// Gestures: a simulated stylus is down only for the instant of a tap, so
-// whether it is held is what the device's input says: the device state
-// "stylus.hold" set to 1 (by whoever scripts a hold) makes the next gesture
-// a hold, and the stylus is lifted with it (the state goes back to 0).
+// Activation and setting changes need nothing from a simulated shell;
+// gestures and program starts are the shell calls every program has
+// (device/ui/shell_calls.h).
 #include "device/core/device.h"
 #include "device/ui/ui_ports.h"
 
@@ -53,15 +50,8 @@ public:
     }
     bool SHHandleWMActivate(HWND, WPARAM, LPARAM) override { return true; }
     bool SHHandleWMSettingChange(HWND, WPARAM, LPARAM) override { return true; }
-    DWORD SHRecognizeGesture(const SHRGINFO& info) override {
-        bool hold = device_.State(kStylusHold, "0") == "1";
-        if (hold) device_.SetState(kStylusHold, "0");
-        device_.Journal("shell.gesture", {{"x", std::to_string(info.ptDown.x)},
-                                          {"y", std::to_string(info.ptDown.y)},
-                                          {"gesture", JsonString(hold ? "hold" : "tap")}});
-        if (!(info.dwFlags & SHRG_RETURNCMD)) return 0;
-        return hold ? GN_CONTEXTMENU : 0;
-    }
+    DWORD SHRecognizeGesture(const SHRGINFO& info) override { return RecognizeStylusGesture(device_, info); }
+    bool ShellExecuteEx(SHELLEXECUTEINFO* info) override { return ShellStartProgram(device_, info); }
 
 private:
     Device& device_;

@@ -2,6 +2,7 @@
 
 #include "device/files/device_files.h"
 #include "device/core/device_ports.h"
+#include "device/shell/notify_icons.h"
 #include "device/ui/dialog_window.h"
 #include "device/ui/ui_actions.h"
 #include "device/core/windowed_run.h"
@@ -24,6 +25,7 @@ const Registrar registrar;
 
 std::shared_ptr<UiPorts> InstallUiPorts(Device& device, SimulatedResources& resources) {
     auto ports = std::shared_ptr<UiPorts>(new UiPorts, [](UiPorts* p) {
+        platform::InstallNotifyIcons(nullptr);
         platform::InstallDialogs(nullptr);
         platform::InstallShell(nullptr);
         platform::InstallWindows(nullptr);
@@ -47,6 +49,8 @@ std::shared_ptr<UiPorts> InstallUiPorts(Device& device, SimulatedResources& reso
     platform::InstallScreen(ports->screen.get());
     platform::InstallDrawing(ports->objects.get());
     platform::InstallDialogs(ports->dialogs.get());
+    ports->notifyIcons = MakeSimulatedNotifyIcons(device);
+    platform::InstallNotifyIcons(ports->notifyIcons.get());
     current = ports.get();
     return ports;
 }

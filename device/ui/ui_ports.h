@@ -8,7 +8,9 @@
 
 #include "device/ui/dialog_manager.h"
 #include "device/ui/gdi_objects.h"
+#include "device/ui/shell_calls.h"
 #include "device/ui/window_manager.h"
+#include "platform/notify_icons.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
 #include "platform/windows.h"
@@ -17,8 +19,6 @@ class Device;
 
 std::unique_ptr<platform::ScreenPort> MakeSimulatedScreen(Device& device);
 bool ReadScreenSize(const Device& device, int* width, int* height);
-// The device state that makes the next stylus gesture a hold ("1").
-inline constexpr const char* kStylusHold = "stylus.hold";
 std::unique_ptr<platform::ShellPort> MakeSimulatedShell(Device& device, DialogManager& dialogs);
 
 struct UiPorts {
@@ -27,6 +27,7 @@ struct UiPorts {
     std::unique_ptr<DialogManager> dialogs;
     std::unique_ptr<platform::ShellPort> shell;
     std::unique_ptr<WindowManager> windows;
+    std::unique_ptr<platform::NotifyIconsPort> notifyIcons;
 };
 
 // Makes and installs the UI ports over the process's resources; a headless

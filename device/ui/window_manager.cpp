@@ -6,7 +6,6 @@
 #include "device/clock/device_clock.h"
 #include "device/core/device.h"
 #include "device/processes/program_wake.h"
-#include "device/ui/dialog_manager.h"
 #include "platform/dialog_styles.h"
 
 using namespace platform;
@@ -29,10 +28,10 @@ bool InRange(UINT message, UINT first, UINT last) {
 
 }  // namespace
 
-WindowManager::WindowManager(Device& device, DialogManager& dialogs, ScreenPort& screen)
+WindowManager::WindowManager(Device& device, DialogWindows& dialogs, ScreenPort& screen)
     : device_(device), dialogs_(dialogs), screen_(screen), table_(device), wake_(ProgramWakeUp(device)),
       timers_(device) {
-    DialogManager::TopLevelObserver observer;
+    DialogWindows::TopLevelObserver observer;
     observer.shown = [this](HWND dialog, const std::u16string& title) {
         dialogHandles_[dialog] = table_.Add(dialog, ToUtf8(title), kDialogClass);
     };
@@ -68,7 +67,7 @@ const WindowManager::Window* WindowManager::Find(HWND window) const {
     return found == windows_.end() ? nullptr : &found->second;
 }
 
-bool WindowManager::Ours(HWND window) const { return windows_.count(window) || dialogs_.TemplateOf(window); }
+bool WindowManager::Ours(HWND window) const { return windows_.count(window) || dialogs_.IsDialog(window); }
 
 HWND WindowManager::LocalOf(HWND window) {
     if (window < kGlobalWindowBase) return kNoWindow;
@@ -147,7 +146,11 @@ bool WindowManager::DestroyWindow(HWND window) {
     std::vector<HWND> children = windows_[window].children;
     for (HWND child : children) DestroyWindow(child);
     timers_.KillAll(window);
-    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [window](const MSG& m) { return m.hwnd == window; }),
+    for (const Queued& dropped : queue_) {
+        if (dropped.message.hwnd == window && dropped.answer) table_.Answer(dropped.answer);
+    }
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
+                                [window](const Queued& q) { return q.message.hwnd == window; }),
                  queue_.end());
     Window& gone = windows_[window];
     if (gone.parent && windows_.count(gone.parent)) {
@@ -189,7 +192,7 @@ LRESULT WindowManager::Deliver(HWND window, UINT message, WPARAM wParam, LPARAM 
         WNDPROC procedure = found->second.procedure;  // the procedure may destroy its window
         return procedure ? procedure(window, message, wParam, lParam) : 0;
     }
-    if (dialogs_.TemplateOf(window)) {
+    if (dialogs_.IsDialog(window)) {
         // The dialog manager answers for its dialogs: a close request ends the
         // dialog when its procedure does not.
         if (message == WM_CLOSE) {
@@ -209,7 +212,7 @@ LRESULT WindowManager::SendMessageW(HWND window, UINT message, WPARAM wParam, LP
 bool WindowManager::PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND local = Ours(window) ? window : LocalOf(window);
     if (local) {
-        queue_.push_back(MSG{local, message, wParam, lParam, 0});
+        queue_.push_back(Queued{MSG{local, message, wParam, lParam, 0}});
         return true;
     }
     auto row = window >= kGlobalWindowBase ? table_.Get(window) : std::nullopt;
@@ -228,7 +231,7 @@ void WindowManager::Collect() {
     if (!look_) return;
     look_ = false;
     for (const PostedMessage& posted : table_.TakePosted()) {
-        queue_.push_back(MSG{posted.window, posted.message, posted.wParam, posted.lParam, 0});
+        queue_.push_back(Queued{MSG{posted.window, posted.message, posted.wParam, posted.lParam, 0}, posted.answer});
     }
     timers_.CollectRequests();
 }
@@ -241,8 +244,9 @@ bool WindowManager::Take(MSG* message, HWND window, UINT first, UINT last) {
         return m;
     };
     for (auto it = queue_.begin(); it != queue_.end(); ++it) {
-        if ((!window || it->hwnd == window) && InRange(it->message, first, last)) {
-            *message = stamp(*it);
+        if ((!window || it->message.hwnd == window) && InRange(it->message.message, first, last)) {
+            *message = stamp(it->message);
+            if (it->answer) toAnswer_.push_back(*it);
             queue_.erase(it);
             return true;
         }
@@ -284,8 +288,20 @@ bool WindowManager::PeekMessageW(MSG* message, HWND window, UINT first, UINT las
 
 LRESULT WindowManager::DispatchMessageW(const MSG& message) {
     if (message.message == WM_QUIT) return 0;
+    // The post a poster waits on, if this is one.
+    long long answer = 0;
+    for (auto it = toAnswer_.begin(); it != toAnswer_.end(); ++it) {
+        const MSG& taken = it->message;
+        if (taken.hwnd == message.hwnd && taken.message == message.message && taken.wParam == message.wParam &&
+            taken.lParam == message.lParam) {
+            answer = it->answer;
+            toAnswer_.erase(it);
+            break;
+        }
+    }
     LRESULT result = Deliver(message.hwnd, message.message, message.wParam, message.lParam);
     if (message.message == WM_TIMER && message.lParam == 0) timers_.Handled(message.hwnd, message.wParam);
+    if (answer) table_.Answer(answer);
     return result;
 }
 
@@ -304,7 +320,7 @@ bool WindowManager::KillTimer(HWND window, UINT_PTR id) { return timers_.Kill(wi
 
 bool WindowManager::InvalidateRect(HWND window, const RECT*, bool) {
     auto found = windows_.find(window);
-    if (found == windows_.end()) return dialogs_.TemplateOf(window) != nullptr;
+    if (found == windows_.end()) return dialogs_.IsDialog(window);
     found->second.invalid = true;
     return true;
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "device/ui/dialog_manager.h"
+#include "device/ui/dialog_windows.h"
 #include "device/ui/program_timers.h"
 #include "device/ui/window_table.h"
 #include "platform/screen.h"
@@ -34,7 +35,7 @@ class WakeUp;
 
 class WindowManager final : public platform::WindowsPort {
 public:
-    WindowManager(Device& device, DialogManager& dialogs, platform::ScreenPort& screen);
+    WindowManager(Device& device, DialogWindows& dialogs, platform::ScreenPort& screen);
     ~WindowManager() override;
 
     platform::ATOM RegisterClassW(const platform::WNDCLASS& windowClass) override;
@@ -108,7 +109,7 @@ private:
                               platform::LPARAM lParam);
 
     Device& device_;
-    DialogManager& dialogs_;
+    DialogWindows& dialogs_;
     platform::ScreenPort& screen_;
     WindowTable table_;
     std::shared_ptr<WakeUp> wake_;
@@ -116,7 +117,13 @@ private:
     std::map<std::u16string, WindowClass> classes_;
     std::map<platform::HWND, Window> windows_;
     std::map<platform::HWND, platform::HWND> dialogHandles_;  // dialog of this program -> its handle in the table
-    std::deque<platform::MSG> queue_;
+    struct Queued {
+        platform::MSG message;
+        long long answer = 0;  // a post whose poster waits until it is handled
+    };
+    std::deque<Queued> queue_;
+    // Posts taken from the queue whose posters wait for their handling.
+    std::vector<Queued> toAnswer_;
     bool look_ = true;  // the store may hold posts or tick requests for us
     bool quit_ = false;
     int exitCode_ = 0;

@@ -10,21 +10,35 @@
 
 using namespace platform;
 
+namespace {
+
+// Adds the columns when the table lacks `probe`, one of them.
+void AddColumnsIfMissing(Device& device, const char* probe, const char* alter) {
+    Statement columns(device.Db(), "SELECT count(*) FROM pragma_table_info('window_posts') WHERE name = ?");
+    columns.Bind(1, probe);
+    bool missing = columns.Step() && columns.Int(0) == 0;
+    columns.Reset();
+    if (missing) Exec(device.Db(), alter);
+}
+
+}  // namespace
+
 WindowTable::WindowTable(Device& device) : device_(device) {
     // Made on first use, so devices made before the table know it too.
     Exec(device_.Db(),
          "CREATE TABLE IF NOT EXISTS windows(handle INTEGER PRIMARY KEY AUTOINCREMENT, pid INTEGER NOT NULL, "
          "local INTEGER NOT NULL, title TEXT NOT NULL, class TEXT NOT NULL, front INTEGER NOT NULL DEFAULT 0);"
          "CREATE TABLE IF NOT EXISTS window_posts(seq INTEGER PRIMARY KEY AUTOINCREMENT, handle INTEGER NOT NULL, "
-         "message INTEGER NOT NULL, wparam INTEGER NOT NULL DEFAULT 0, lparam INTEGER NOT NULL DEFAULT 0)");
-    // Posts of devices made when only WM_CLOSE crossed had no parameters.
-    Statement columns(device_.Db(), "SELECT count(*) FROM pragma_table_info('window_posts') WHERE name = 'wparam'");
-    if (columns.Step() && columns.Int(0) == 0) {
-        columns.Reset();
-        Exec(device_.Db(),
-             "ALTER TABLE window_posts ADD COLUMN wparam INTEGER NOT NULL DEFAULT 0;"
-             "ALTER TABLE window_posts ADD COLUMN lparam INTEGER NOT NULL DEFAULT 0");
-    }
+         "message INTEGER NOT NULL, wparam INTEGER NOT NULL DEFAULT 0, lparam INTEGER NOT NULL DEFAULT 0, "
+         "waiter INTEGER NOT NULL DEFAULT 0, taken INTEGER NOT NULL DEFAULT 0)");
+    // Posts of devices made when only WM_CLOSE crossed had no parameters, and
+    // before a poster could wait for its post to be handled.
+    AddColumnsIfMissing(device_, "wparam",
+                        "ALTER TABLE window_posts ADD COLUMN wparam INTEGER NOT NULL DEFAULT 0;"
+                        "ALTER TABLE window_posts ADD COLUMN lparam INTEGER NOT NULL DEFAULT 0");
+    AddColumnsIfMissing(device_, "waiter",
+                        "ALTER TABLE window_posts ADD COLUMN waiter INTEGER NOT NULL DEFAULT 0;"
+                        "ALTER TABLE window_posts ADD COLUMN taken INTEGER NOT NULL DEFAULT 0");
 }
 
 HWND WindowTable::Add(HWND local, const std::string& title, const std::string& className) {
@@ -39,8 +53,20 @@ void WindowTable::Retitle(HWND handle, const std::string& title) {
 }
 
 void WindowTable::Remove(HWND handle) {
+    long long row = (handle - kGlobalWindowBase) / 4;
+    // A window that goes answers nothing more: whoever waits on a post to it
+    // stops waiting.
+    std::vector<long long> waiters;
+    {
+        Statement query(device_.Db(), "SELECT waiter FROM window_posts WHERE handle = ? AND waiter != 0");
+        query.Bind(1, row);
+        while (query.Step()) waiters.push_back(query.Int(0));
+    }
+    Statement posts(device_.Db(), "DELETE FROM window_posts WHERE handle = ?");
+    posts.Bind(1, row).Run();
     Statement remove(device_.Db(), "DELETE FROM windows WHERE handle = ?");
-    remove.Bind(1, (handle - kGlobalWindowBase) / 4).Run();
+    remove.Bind(1, row).Run();
+    for (long long waiter : waiters) WakeProgram(device_, waiter);
 }
 
 std::optional<WindowRow> WindowTable::FirstLive(const char* sql, const std::string& title,
@@ -98,15 +124,45 @@ bool WindowTable::BringToFront(HWND handle) {
 }
 
 bool WindowTable::Post(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Queue(handle, message, wParam, lParam, 0) != 0;
+}
+
+long long WindowTable::PostForAnswer(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Queue(handle, message, wParam, lParam, getpid());
+}
+
+long long WindowTable::Queue(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, long long waiter) {
     auto row = Get(handle);
-    if (!row) return false;
-    Statement insert(device_.Db(), "INSERT INTO window_posts(handle, message, wparam, lparam) VALUES(?, ?, ?, ?)");
+    if (!row) return 0;
+    Statement insert(device_.Db(),
+                     "INSERT INTO window_posts(handle, message, wparam, lparam, waiter) VALUES(?, ?, ?, ?, ?)");
     if (!insert.Bind(1, (row->handle - kGlobalWindowBase) / 4).Bind(2, message)
-             .Bind(3, static_cast<std::int64_t>(wParam)).Bind(4, static_cast<std::int64_t>(lParam)).Run()) {
-        return false;
+             .Bind(3, static_cast<std::int64_t>(wParam)).Bind(4, static_cast<std::int64_t>(lParam)).Bind(5, waiter)
+             .Run()) {
+        return 0;
     }
+    long long post = sqlite3_last_insert_rowid(device_.Db());
     WakeProgram(device_, row->pid);
-    return true;
+    return post;
+}
+
+bool WindowTable::PostAnswered(long long post) {
+    Statement query(device_.Db(),
+                    "SELECT w.pid FROM window_posts p JOIN windows w ON w.handle = p.handle WHERE p.seq = ?");
+    query.Bind(1, post);
+    return !query.Step() || !ProcessAlive(query.Int(0));
+}
+
+void WindowTable::Answer(long long post) {
+    long long waiter = 0;
+    {
+        Statement query(device_.Db(), "SELECT waiter FROM window_posts WHERE seq = ?");
+        query.Bind(1, post);
+        if (query.Step()) waiter = query.Int(0);
+    }
+    Statement remove(device_.Db(), "DELETE FROM window_posts WHERE seq = ?");
+    remove.Bind(1, post).Run();
+    if (waiter) WakeProgram(device_, waiter);
 }
 
 std::vector<PostedMessage> WindowTable::TakePosted() {
@@ -114,7 +170,8 @@ std::vector<PostedMessage> WindowTable::TakePosted() {
     {
         // Most looks find nothing: they take no write lock.
         Statement any(device_.Db(),
-                      "SELECT 1 FROM window_posts p JOIN windows w ON w.handle = p.handle WHERE w.pid = ? LIMIT 1");
+                      "SELECT 1 FROM window_posts p JOIN windows w ON w.handle = p.handle WHERE w.pid = ? AND p.taken = 0 "
+                      "LIMIT 1");
         if (!any.Bind(1, getpid()).Step()) return posted;
     }
     WriteTransaction transaction(device_.Db());
@@ -122,21 +179,24 @@ std::vector<PostedMessage> WindowTable::TakePosted() {
     std::vector<long long> taken;
     {
         Statement query(device_.Db(),
-                        "SELECT p.seq, w.local, w.handle, p.message, p.wparam, p.lparam FROM window_posts p "
-                        "JOIN windows w ON w.handle = p.handle WHERE w.pid = ? ORDER BY p.seq");
+                        "SELECT p.seq, w.local, w.handle, p.message, p.wparam, p.lparam, p.waiter FROM window_posts p "
+                        "JOIN windows w ON w.handle = p.handle WHERE w.pid = ? AND p.taken = 0 ORDER BY p.seq");
         query.Bind(1, getpid());
         while (query.Step()) {
             taken.push_back(query.Int(0));
             HWND local = static_cast<HWND>(query.Int(1));
             posted.push_back(PostedMessage{local ? local : kGlobalWindowBase + static_cast<HWND>(query.Int(2)) * 4,
                                            static_cast<UINT>(query.Int(3)), static_cast<WPARAM>(query.Int(4)),
-                                           static_cast<LPARAM>(query.Int(5))});
+                                           static_cast<LPARAM>(query.Int(5)), query.Int(6) ? query.Int(0) : 0});
         }
     }
     if (taken.empty()) return posted;
     for (long long seq : taken) {
-        Statement remove(device_.Db(), "DELETE FROM window_posts WHERE seq = ?");
+        // A post somebody waits on stays, taken, until it is answered.
+        Statement remove(device_.Db(), "DELETE FROM window_posts WHERE seq = ? AND waiter = 0");
         remove.Bind(1, seq).Run();
+        Statement mark(device_.Db(), "UPDATE window_posts SET taken = 1 WHERE seq = ?");
+        mark.Bind(1, seq).Run();
     }
     transaction.Commit();
     return posted;

@@ -31,6 +31,7 @@ struct PostedMessage {
     platform::UINT message = 0;
     platform::WPARAM wParam = 0;
     platform::LPARAM lParam = 0;
+    long long answer = 0;  // the post to answer once handled (PostForAnswer); 0: none
 };
 
 class WindowTable {
@@ -49,11 +50,23 @@ public:
     bool BringToFront(platform::HWND handle);
     // Queues a message for the window's program and wakes it.
     bool Post(platform::HWND handle, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam);
-    // The messages queued for this program's windows, removed from the queue,
-    // in the order they were posted.
+    // ... and keeps it until the window's procedure has handled it, for the
+    // poster to wait on (PostAnswered); returns the post's number, 0 when
+    // the window is gone.
+    long long PostForAnswer(platform::HWND handle, platform::UINT message, platform::WPARAM wParam,
+                            platform::LPARAM lParam);
+    // True once that post is handled, or its window is gone.
+    bool PostAnswered(long long post);
+    // The messages queued for this program's windows, in the order they
+    // were posted; taken from the queue (a post to answer stays until
+    // Answer).
     std::vector<PostedMessage> TakePosted();
+    // The post is handled: its poster is woken.
+    void Answer(long long post);
 
 private:
+    long long Queue(platform::HWND handle, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
+                    long long waiter);
     std::optional<WindowRow> FirstLive(const char* sql, const std::string& title, const std::string& className);
     Device& device_;
 };

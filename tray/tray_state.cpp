@@ -1,0 +1,6 @@
+#include "tray/tray_state.h"
+
+TrayState& Tray() {
+    static TrayState state;
+    return state;
+}
