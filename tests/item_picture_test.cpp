@@ -80,8 +80,8 @@ protected:
         device.SetDword(HKEY_LOCAL_MACHINE, kRootKey, store::kCurrent, 3);
         for (const char* skin : {"TriluneDefault.bmp", "TrilunePellwick.bmp", "TriluneSlim.bmp"}) {
             auto path = MakeDeviceFilePath(device.Raw(), u"\\Windows\\" + WString::FromUtf8(skin).Text());
-            ASSERT_TRUE(path);
-            fs::copy_file(fs::path(TRILUNE_SOURCE_DIR) / "art" / "skins" / skin, *path);
+            // placed beside the item's library with it, as the package does
+            ASSERT_TRUE(path && fs::exists(*path)) << skin;
         }
     }
     void TearDown() override {

@@ -236,7 +236,7 @@ TEST_F(TodayShell, UpAndDownMoveTheSelectionAndTheOtherKeysGoToTheSelectedItem) 
     EXPECT_EQ(Rows({"process.start"}, before),
               (std::vector<std::string>{"process.start application=" + kEngine + " arguments=1"}));
     EXPECT_EQ(Cli({"today", "items"}), "Date library=- height=20 selected=no\n"
-                                       "Trilune library=\\Windows\\Trilune.dll height=24 selected=yes\n");
+                                       "Trilune library=\\Windows\\Trilune.dll height=40 selected=yes\n");
     EXPECT_EQ(Cli({"today", "key", "sideways"}).rfind("exit 2: ", 0), 0u);
 }
 
@@ -266,8 +266,8 @@ TEST_F(TodayShell, SnapsShowTheScreenAtTheDevicesSizeInBothOrientationsWithEithe
     SetRoot(store::kSelMode, 2);  // the icon buttons of the default skin: 40 pixels high
     for (const char* skin : {"TriluneDefault.bmp", "TrilunePellwick.bmp", "TriluneSlim.bmp"}) {
         auto path = MakeDeviceFilePath(device.Raw(), u"\\Windows\\" + WString::FromUtf8(skin).Text());
-        ASSERT_TRUE(path);
-        fs::copy_file(fs::path(TRILUNE_SOURCE_DIR) / "art" / "skins" / skin, *path);
+        // placed beside the item's library with it, as the package does
+        ASSERT_TRUE(path && fs::exists(*path)) << skin;
     }
     fs::path folder = fs::path(TRILUNE_BIN_DIR).parent_path() / "today-pictures";
     fs::create_directories(folder);

@@ -153,6 +153,17 @@ int PlaceBuiltPrograms(Device& device, const std::string& binFolder) {
     if (access(library.c_str(), R_OK) == 0 && WriteProgramStub(device, kTodayLibraryPath, library) &&
         RegisterTodayItem(device)) {
         ++placed;
+        // The button skins go beside the item's library, where it looks for
+        // them, as the package puts them beside the programs.
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(binFolder, ec)) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind("Trilune", 0) != 0 || entry.path().extension() != ".bmp") continue;
+            auto target = MakeDeviceFilePath(device, u"\\Windows\\" + FromUtf8(name));
+            std::error_code copyError;
+            if (target) std::filesystem::copy_file(entry.path(), *target,
+                                                   std::filesystem::copy_options::overwrite_existing, copyError);
+        }
     }
     return placed;
 }
