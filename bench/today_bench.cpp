@@ -8,16 +8,19 @@
 //     texts straight with that backend in a paint of the same window; and
 //     against that drawing together with the registry reads of a paint
 //     made straight, which shows what the paint costs beyond both.
+//   tap: `trilune-device today tap` on a slot of the item in the device's
+//     resident shell until the profile is applied (the command returns
+//     when the engine it started has ended and the item has repainted),
+//     against `trilune-device run TriluneAuto.exe N` alone; each switches
+//     the profile, between those of slots 3 and 4.
 // It also counts the store's write transactions that one message changing
 // nothing causes (a poll tick, a paint, a refresh query); the goal is none.
 //
 // The item runs in this process under a small Today screen of the
-// benchmark's own, as the shell runs it. A comparison that runs programs
-// (a tap through the shell against the engine alone, each a RunProgram)
-// joins the table of comparisons below with a batch of one.
+// benchmark's own, as the shell runs it. The program runs come after the
+// messages, so that every message is timed with nothing changed.
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/median.h"
+#include "bench/comparison_table.h"
 #include "bench/program_run.h"
 #include "bench/registry_replay.h"
 #include "common/profile_state.h"
@@ -42,6 +45,7 @@
 #include "platform/drawing.h"
 #include "platform/today.h"
 #include "platform/windows.h"
+#include "today/item_geometry.h"
 #include "today/item_state.h"
 #include "today/item_timers.h"
 #include "today/module_entry.h"
@@ -53,26 +57,7 @@ namespace {
 
 constexpr COLORREF kTodayText = RGB(0, 0, 0);
 constexpr int kMessageBatch = 50;
-constexpr int kSlotLeft[5] = {20, 60, 100, 140, 180};
 constexpr UINT kNameFormat = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
-
-struct Comparison {
-    const char* name;
-    const char* floorName;
-    std::function<void()> measured;
-    std::function<void()> floor;
-    bool hasGoal;  // the ratio is held to at most 1.5; else it only informs
-    int batch;     // calls timed together: many for a message, one for a program run
-    std::vector<double> measuredMicros, floorMicros;
-};
-
-// Microseconds per call of `work`, over a batch of calls.
-double Time(const std::function<void()>& work, int batch) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < batch; ++i) work();
-    auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::micro>(end - start).count() / batch;
-}
 
 // The item's Today screen: it answers the colours and draws no background.
 HWND MakeTodayScreen() {
@@ -119,6 +104,9 @@ int main(int argc, char** argv) {
         }
     }
     RunProgram(bin + "/trilune-default-store", {}, folder.string());
+    // A set clock: the shell's timers fire only when it is moved, never
+    // amid the figures.
+    RunProgram(bin + "/trilune-device", {"clock", "set", "2026-12-14 10:00:00"}, folder.string());
 
     DevicePorts ports(folder.string(), u"\\Windows\\TodayBench.exe");
     if (!ports.Attached()) Fail("cannot attach to the device");
@@ -128,6 +116,7 @@ int main(int argc, char** argv) {
         SettingsKey root(HKEY_LOCAL_MACHINE, store::kRoot);
         root.WriteDword(store::kSelMode, 2);
         root.WriteDword(store::kDisplayNames, 1);
+        for (int k = 1; k <= 5; ++k) root.WriteDword(store::kSlotNames[k - 1], static_cast<DWORD>(k));
     }
     auto image = ResourceImage::Load(bin + "/Trilune.res");
     if (!image) Fail("cannot read Trilune.res");
@@ -193,12 +182,12 @@ int main(int argc, char** argv) {
         drawing.SetTextColor(dc, kTodayText);
         HGDIOBJ previous = drawing.SelectObject(dc, normal);
         for (int k = 1; k <= 5; ++k) {
-            drawing.ImageList_Draw(state.buttonList, 2 * (k - 1) + (k == currentSlot ? 0 : 1), dc, kSlotLeft[k - 1], 2,
+            drawing.ImageList_Draw(state.buttonList, 2 * (k - 1) + (k == currentSlot ? 0 : 1), dc, item::kSlotLeft[k - 1], 2,
                                    ILD_TRANSPARENT);
         }
         for (int k = 1; k <= 5; ++k) {
             drawing.SelectObject(dc, k == currentSlot ? bold : normal);
-            RECT rect{kSlotLeft[k - 1], height - 22, kSlotLeft[k - 1] + 40, height - 4};
+            RECT rect{item::kSlotLeft[k - 1], height - 22, item::kSlotLeft[k - 1] + item::kSlotWidth, height - 4};
             drawing.DrawTextW(dc, names[k - 1].Text(), &rect, kNameFormat);
         }
         drawing.SelectObject(dc, normal);
@@ -220,29 +209,12 @@ int main(int argc, char** argv) {
          },
          false, kMessageBatch, {}, {}},
     };
-    for (int round = 0; round < rounds; ++round) {
-        for (Comparison& c : comparisons) {
-            // Alternate which goes first, so neither always finds the caches warm.
-            if (round % 2 == 0) {
-                c.measuredMicros.push_back(Time(c.measured, c.batch));
-                c.floorMicros.push_back(Time(c.floor, c.batch));
-            } else {
-                c.floorMicros.push_back(Time(c.floor, c.batch));
-                c.measuredMicros.push_back(Time(c.measured, c.batch));
-            }
-        }
-    }
+    RunComparisons(comparisons, rounds);
 
     std::printf("rounds: %d, messages timed %d at a time; item height %d\n", rounds, kMessageBatch, height);
     std::printf("a tick reads: %s\n", tickReads.Summary().c_str());
     std::printf("a paint reads: %s\n", paintReads.Summary().c_str());
-    for (const Comparison& c : comparisons) {
-        double measured = Median(c.measuredMicros), floor = Median(c.floorMicros);
-        double ratio = measured / floor;
-        std::printf("%s: median %.1f us; %s: median %.1f us; ratio %.2f", c.name, measured, c.floorName, floor, ratio);
-        if (c.hasGoal) std::printf(" (goal <= 1.5): %s", ratio <= 1.5 ? "met" : "NOT met");
-        std::printf("\n");
-    }
+    PrintComparisons(comparisons);
     struct Message {
         const char* name;
         std::function<void()> send;
@@ -256,6 +228,31 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(caused));
     }
     std::printf("store writes (goal 0): %s\n", writes == 0 ? "met" : "NOT met");
+
+    // A tap through the resident shell against the engine alone. Each run
+    // applies whichever of profiles 3 and 4 the run before did not (slot k
+    // holds profile k), so that every run switches. The engine alone
+    // applies a profile without recording it as Current; a tap records it.
+    std::string cli = bin + "/trilune-device";
+    RunProgram(cli, {"shell", "start"}, folder.string());
+    ProfileNumber applied = ReadCurrentProfile();
+    int tapsUnapplied = 0;
+    auto next = [&applied] { return applied = applied == 3 ? 4 : 3; };
+    std::vector<Comparison> programs = {
+        {"today tap on a slot, until applied", "trilune-device run TriluneAuto.exe N alone",
+         [&] {
+             ProfileNumber profile = next();
+             std::string x = std::to_string(item::kSlotLeft[profile - 1] + item::kSlotWidth / 2);
+             RunProgram(cli, {"today", "tap", x, "10"}, folder.string());
+             if (ReadCurrentProfile() != profile) ++tapsUnapplied;
+         },
+         [&] { RunProgram(cli, {"run", "TriluneAuto.exe", std::to_string(next())}, folder.string()); }, true, 1},
+    };
+    RunComparisons(programs, rounds);
+    RunProgram(cli, {"shell", "stop"}, folder.string());
+    if (tapsUnapplied > 0) Fail(std::to_string(tapsUnapplied) + " taps left Current other than the slot's profile");
+    std::printf("program runs, one at a time, each switching between profiles 3 and 4:\n");
+    PrintComparisons(programs);
 
     drawing.DeleteObject(normal);
     drawing.DeleteObject(bold);
