@@ -37,6 +37,7 @@
 #include "device/core/device.h"
 #include "device/core/device_ports.h"
 #include "device/core/new_device.h"
+#include "device/core/sqlite_db.h"
 #include "device/files/device_files.h"
 #include "device/processes/device_processes.h"
 #include "device/resources/resource_image.h"
@@ -208,6 +209,16 @@ int main(int argc, char** argv) {
              drawStraight();
          },
          false, kMessageBatch, {}, {}},
+        // What the paint would cost if its reads shared one snapshot of the
+        // store: the same paint inside one read transaction of this
+        // process's connection (a paint that changes nothing writes nothing).
+        {"paint, its reads in one read transaction", "the same drawn straight",
+         [&] {
+             Exec(device.Db(), "BEGIN");
+             paint();
+             Exec(device.Db(), "COMMIT");
+         },
+         drawStraight, false, kMessageBatch, {}, {}},
     };
     RunComparisons(comparisons, rounds);
 
