@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_device.h"
 #include "bench/comparison_table.h"
 #include "bench/program_run.h"
 #include "bench/registry_replay.h"
@@ -36,7 +37,6 @@
 #include "common/store_layout.h"
 #include "device/core/device.h"
 #include "device/core/device_ports.h"
-#include "device/core/new_device.h"
 #include "device/core/sqlite_db.h"
 #include "device/files/device_files.h"
 #include "device/processes/device_processes.h"
@@ -91,27 +91,16 @@ int main(int argc, char** argv) {
     int rounds = argc > 1 ? std::atoi(argv[1]) : 41;
     if (rounds < 3) rounds = 3;
     std::string bin = TRILUNE_BIN_DIR;
-    fs::path folder = fs::temp_directory_path() / ("trilune-today-bench-" + std::to_string(getpid()));
-    {
-        std::string error;
-        NewDeviceOptions options;
-        auto device = Device::Open(folder.string(), &options, &error);
-        if (!device) Fail(error);
-        PlaceBuiltPrograms(*device, bin);
-        auto skin = MakeDeviceFilePath(*device, u"\\Windows\\TriluneDefault.bmp");
-        std::error_code copied;
-        if (!skin || !fs::copy_file(fs::path(TRILUNE_SOURCE_DIR) / "art/skins/TriluneDefault.bmp", *skin, copied)) {
-            Fail("cannot place the button skin");
-        }
-    }
-    RunProgram(bin + "/trilune-default-store", {}, folder.string());
-    // A set clock: the shell's timers fire only when it is moved, never
-    // amid the figures.
-    RunProgram(bin + "/trilune-device", {"clock", "set", "2026-12-14 10:00:00"}, folder.string());
+    fs::path folder = MakeBenchDevice("trilune-today-bench", bin);
 
     DevicePorts ports(folder.string(), u"\\Windows\\TodayBench.exe");
     if (!ports.Attached()) Fail("cannot attach to the device");
     Device& device = *ports.GetDevice();
+    auto skin = MakeDeviceFilePath(device, u"\\Windows\\TriluneDefault.bmp");
+    std::error_code copied;
+    if (!skin || !fs::copy_file(fs::path(TRILUNE_SOURCE_DIR) / "art/skins/TriluneDefault.bmp", *skin, copied)) {
+        Fail("cannot place the button skin");
+    }
     {
         // The icon-button layout with the names below the buttons.
         SettingsKey root(HKEY_LOCAL_MACHINE, store::kRoot);

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_device.h"
 #include "bench/comparison_table.h"
 #include "bench/median.h"
 #include "bench/program_run.h"
@@ -33,7 +34,6 @@
 #include "common/store_layout.h"
 #include "device/core/device.h"
 #include "device/core/device_ports.h"
-#include "device/core/new_device.h"
 #include "device/processes/device_processes.h"
 #include "platform/windows.h"
 #include "tray/tray_start.h"
@@ -91,17 +91,7 @@ int main(int argc, char** argv) {
     if (rounds < 3) rounds = 3;
     std::string bin = TRILUNE_BIN_DIR;
     std::string cli = bin + "/trilune-device";
-    fs::path folder = fs::temp_directory_path() / ("trilune-tray-bench-" + std::to_string(getpid()));
-    {
-        std::string error;
-        NewDeviceOptions options;
-        auto device = Device::Open(folder.string(), &options, &error);
-        if (!device) Fail(error);
-        PlaceBuiltPrograms(*device, bin);
-    }
-    RunProgram(bin + "/trilune-default-store", {}, folder.string());
-    // A set clock: the tray's timers fire only when it is moved.
-    RunProgram(cli, {"clock", "set", "2026-12-14 10:00:00"}, folder.string());
+    fs::path folder = MakeBenchDevice("trilune-tray-bench", bin);
 
     DevicePorts ports(folder.string(), u"\\Windows\\TrayBench.exe");
     if (!ports.Attached()) Fail("cannot attach to the device");
