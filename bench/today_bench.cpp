@@ -137,14 +137,10 @@ int main(int argc, char** argv) {
     // The reads of one tick, made again straight through the port.
     RegistryPort& registry = Registry();
     RegistryRecorder tickReads(registry);
-    InstallRegistry(&tickReads);
-    tick();
-    InstallRegistry(&registry);
+    tickReads.Record(tick);
     // And those of one paint, to show what share of a paint they are.
     RegistryRecorder paintReads(registry);
-    InstallRegistry(&paintReads);
-    paint();
-    InstallRegistry(&registry);
+    paintReads.Record(paint);
 
     // The same pictures and names the item draws, drawn straight.
     DrawingPort& drawing = Drawing();

@@ -121,9 +121,7 @@ int main(int argc, char** argv) {
     tick();
     RegistryPort& registry = Registry();
     RegistryRecorder tickReads(registry);
-    InstallRegistry(&tickReads);
-    tick();
-    InstallRegistry(&registry);
+    tickReads.Record(tick);
 
     std::vector<Comparison> comparisons = {
         {"tray poll tick", "its registry reads", tick, [&] { tickReads.Replay(registry); }, true, kMessageBatch},
