@@ -1,5 +1,6 @@
 #include "bench/program_run.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,9 @@ RunSample RunProgram(const std::string& binary, const std::vector<std::string>& 
     pid_t pid = fork();
     if (pid == 0) {
         setenv("TRILUNE_DEVICE", device.c_str(), 1);
+        // What a program prints is no figure; its errors still show.
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, 1);
         execv(binary.c_str(), argv.data());
         _exit(127);
     }

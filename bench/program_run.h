@@ -10,6 +10,7 @@ struct RunSample {
     long maxRssKb;
 };
 
-// Runs `binary` with `arguments` on the device in `device` (TRILUNE_DEVICE)
+// Runs `binary` with `arguments` on the device in `device` (TRILUNE_DEVICE),
+// its output put away,
 // and waits for it; a run that fails ends the benchmark with a message.
 RunSample RunProgram(const std::string& binary, const std::vector<std::string>& arguments, const std::string& device);

@@ -47,6 +47,12 @@ LONG RegistryRecorder::RegEnumKeyExW(HKEY key, DWORD index, DWORD maxChars, Wide
     return port_.RegEnumKeyExW(key, index, maxChars, name);
 }
 
+void RegistryRecorder::Record(const std::function<void()>& work) {
+    InstallRegistry(this);
+    work();
+    InstallRegistry(&port_);
+}
+
 void RegistryRecorder::Replay(RegistryPort& port) const {
     // Keys opened while taking down stand for the keys opened now; the
     // predefined roots stand for themselves.

@@ -3,6 +3,7 @@
 // is measured against, following whatever the work reads.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     void BeginChanges() override { port_.BeginChanges(); }
     void EndChanges() override { port_.EndChanges(); }
 
+    // Takes down the reads of `work`: this recorder is the process's
+    // registry port while it runs, the port it passes on to after.
+    void Record(const std::function<void()>& work);
     // The reads taken down, made again through `port` with keys of their own.
     void Replay(platform::RegistryPort& port) const;
     // How many reads of each kind were taken down, and the changes let pass.

@@ -8,16 +8,19 @@
 //     texts straight with that backend in a paint of the same window; and
 //     against that drawing together with the registry reads of a paint
 //     made straight, which shows what the paint costs beyond both.
+//   tap: `trilune-device today tap` on a slot of the item in the device's
+//     resident shell until the profile is applied (the command returns
+//     when the engine it started has ended and the item has repainted),
+//     against `trilune-device run TriluneAuto.exe N` alone; each switches
+//     the profile, between those of slots 3 and 4.
 // It also counts the store's write transactions that one message changing
 // nothing causes (a poll tick, a paint, a refresh query); the goal is none.
 //
 // The item runs in this process under a small Today screen of the
-// benchmark's own, as the shell runs it. A comparison that runs programs
-// (a tap through the shell against the engine alone, each a RunProgram)
-// joins the table of comparisons below with a batch of one.
+// benchmark's own, as the shell runs it. The program runs come after the
+// messages, so that every message is timed with nothing changed.
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,7 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/median.h"
+#include "bench/bench_device.h"
+#include "bench/comparison_table.h"
 #include "bench/program_run.h"
 #include "bench/registry_replay.h"
 #include "common/profile_state.h"
@@ -33,7 +37,7 @@
 #include "common/store_layout.h"
 #include "device/core/device.h"
 #include "device/core/device_ports.h"
-#include "device/core/new_device.h"
+#include "device/core/sqlite_db.h"
 #include "device/files/device_files.h"
 #include "device/processes/device_processes.h"
 #include "device/resources/resource_image.h"
@@ -42,6 +46,7 @@
 #include "platform/drawing.h"
 #include "platform/today.h"
 #include "platform/windows.h"
+#include "today/item_geometry.h"
 #include "today/item_state.h"
 #include "today/item_timers.h"
 #include "today/module_entry.h"
@@ -53,26 +58,7 @@ namespace {
 
 constexpr COLORREF kTodayText = RGB(0, 0, 0);
 constexpr int kMessageBatch = 50;
-constexpr int kSlotLeft[5] = {20, 60, 100, 140, 180};
 constexpr UINT kNameFormat = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
-
-struct Comparison {
-    const char* name;
-    const char* floorName;
-    std::function<void()> measured;
-    std::function<void()> floor;
-    bool hasGoal;  // the ratio is held to at most 1.5; else it only informs
-    int batch;     // calls timed together: many for a message, one for a program run
-    std::vector<double> measuredMicros, floorMicros;
-};
-
-// Microseconds per call of `work`, over a batch of calls.
-double Time(const std::function<void()>& work, int batch) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < batch; ++i) work();
-    auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::micro>(end - start).count() / batch;
-}
 
 // The item's Today screen: it answers the colours and draws no background.
 HWND MakeTodayScreen() {
@@ -105,29 +91,22 @@ int main(int argc, char** argv) {
     int rounds = argc > 1 ? std::atoi(argv[1]) : 41;
     if (rounds < 3) rounds = 3;
     std::string bin = TRILUNE_BIN_DIR;
-    fs::path folder = fs::temp_directory_path() / ("trilune-today-bench-" + std::to_string(getpid()));
-    {
-        std::string error;
-        NewDeviceOptions options;
-        auto device = Device::Open(folder.string(), &options, &error);
-        if (!device) Fail(error);
-        PlaceBuiltPrograms(*device, bin);
-        auto skin = MakeDeviceFilePath(*device, u"\\Windows\\TriluneDefault.bmp");
-        std::error_code copied;
-        if (!skin || !fs::copy_file(fs::path(TRILUNE_SOURCE_DIR) / "art/skins/TriluneDefault.bmp", *skin, copied)) {
-            Fail("cannot place the button skin");
-        }
-    }
-    RunProgram(bin + "/trilune-default-store", {}, folder.string());
+    fs::path folder = MakeBenchDevice("trilune-today-bench", bin);
 
     DevicePorts ports(folder.string(), u"\\Windows\\TodayBench.exe");
     if (!ports.Attached()) Fail("cannot attach to the device");
     Device& device = *ports.GetDevice();
+    auto skin = MakeDeviceFilePath(device, u"\\Windows\\TriluneDefault.bmp");
+    std::error_code copied;
+    if (!skin || !fs::copy_file(fs::path(TRILUNE_SOURCE_DIR) / "art/skins/TriluneDefault.bmp", *skin, copied)) {
+        Fail("cannot place the button skin");
+    }
     {
         // The icon-button layout with the names below the buttons.
         SettingsKey root(HKEY_LOCAL_MACHINE, store::kRoot);
         root.WriteDword(store::kSelMode, 2);
         root.WriteDword(store::kDisplayNames, 1);
+        for (int k = 1; k <= 5; ++k) root.WriteDword(store::kSlotNames[k - 1], static_cast<DWORD>(k));
     }
     auto image = ResourceImage::Load(bin + "/Trilune.res");
     if (!image) Fail("cannot read Trilune.res");
@@ -158,14 +137,10 @@ int main(int argc, char** argv) {
     // The reads of one tick, made again straight through the port.
     RegistryPort& registry = Registry();
     RegistryRecorder tickReads(registry);
-    InstallRegistry(&tickReads);
-    tick();
-    InstallRegistry(&registry);
+    tickReads.Record(tick);
     // And those of one paint, to show what share of a paint they are.
     RegistryRecorder paintReads(registry);
-    InstallRegistry(&paintReads);
-    paint();
-    InstallRegistry(&registry);
+    paintReads.Record(paint);
 
     // The same pictures and names the item draws, drawn straight.
     DrawingPort& drawing = Drawing();
@@ -193,12 +168,12 @@ int main(int argc, char** argv) {
         drawing.SetTextColor(dc, kTodayText);
         HGDIOBJ previous = drawing.SelectObject(dc, normal);
         for (int k = 1; k <= 5; ++k) {
-            drawing.ImageList_Draw(state.buttonList, 2 * (k - 1) + (k == currentSlot ? 0 : 1), dc, kSlotLeft[k - 1], 2,
+            drawing.ImageList_Draw(state.buttonList, 2 * (k - 1) + (k == currentSlot ? 0 : 1), dc, item::kSlotLeft[k - 1], 2,
                                    ILD_TRANSPARENT);
         }
         for (int k = 1; k <= 5; ++k) {
             drawing.SelectObject(dc, k == currentSlot ? bold : normal);
-            RECT rect{kSlotLeft[k - 1], height - 22, kSlotLeft[k - 1] + 40, height - 4};
+            RECT rect{item::kSlotLeft[k - 1], height - 22, item::kSlotLeft[k - 1] + item::kSlotWidth, height - 4};
             drawing.DrawTextW(dc, names[k - 1].Text(), &rect, kNameFormat);
         }
         drawing.SelectObject(dc, normal);
@@ -219,30 +194,23 @@ int main(int argc, char** argv) {
              drawStraight();
          },
          false, kMessageBatch, {}, {}},
+        // What the paint would cost if its reads shared one snapshot of the
+        // store: the same paint inside one read transaction of this
+        // process's connection (a paint that changes nothing writes nothing).
+        {"paint, its reads in one read transaction", "the same drawn straight",
+         [&] {
+             Exec(device.Db(), "BEGIN");
+             paint();
+             Exec(device.Db(), "COMMIT");
+         },
+         drawStraight, false, kMessageBatch, {}, {}},
     };
-    for (int round = 0; round < rounds; ++round) {
-        for (Comparison& c : comparisons) {
-            // Alternate which goes first, so neither always finds the caches warm.
-            if (round % 2 == 0) {
-                c.measuredMicros.push_back(Time(c.measured, c.batch));
-                c.floorMicros.push_back(Time(c.floor, c.batch));
-            } else {
-                c.floorMicros.push_back(Time(c.floor, c.batch));
-                c.measuredMicros.push_back(Time(c.measured, c.batch));
-            }
-        }
-    }
+    RunComparisons(comparisons, rounds);
 
     std::printf("rounds: %d, messages timed %d at a time; item height %d\n", rounds, kMessageBatch, height);
     std::printf("a tick reads: %s\n", tickReads.Summary().c_str());
     std::printf("a paint reads: %s\n", paintReads.Summary().c_str());
-    for (const Comparison& c : comparisons) {
-        double measured = Median(c.measuredMicros), floor = Median(c.floorMicros);
-        double ratio = measured / floor;
-        std::printf("%s: median %.1f us; %s: median %.1f us; ratio %.2f", c.name, measured, c.floorName, floor, ratio);
-        if (c.hasGoal) std::printf(" (goal <= 1.5): %s", ratio <= 1.5 ? "met" : "NOT met");
-        std::printf("\n");
-    }
+    PrintComparisons(comparisons);
     struct Message {
         const char* name;
         std::function<void()> send;
@@ -256,6 +224,31 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(caused));
     }
     std::printf("store writes (goal 0): %s\n", writes == 0 ? "met" : "NOT met");
+
+    // A tap through the resident shell against the engine alone. Each run
+    // applies whichever of profiles 3 and 4 the run before did not (slot k
+    // holds profile k), so that every run switches. The engine alone
+    // applies a profile without recording it as Current; a tap records it.
+    std::string cli = bin + "/trilune-device";
+    RunProgram(cli, {"shell", "start"}, folder.string());
+    ProfileNumber applied = ReadCurrentProfile();
+    int tapsUnapplied = 0;
+    auto next = [&applied] { return applied = applied == 3 ? 4 : 3; };
+    std::vector<Comparison> programs = {
+        {"today tap on a slot, until applied", "trilune-device run TriluneAuto.exe N alone",
+         [&] {
+             ProfileNumber profile = next();
+             std::string x = std::to_string(item::kSlotLeft[profile - 1] + item::kSlotWidth / 2);
+             RunProgram(cli, {"today", "tap", x, "10"}, folder.string());
+             if (ReadCurrentProfile() != profile) ++tapsUnapplied;
+         },
+         [&] { RunProgram(cli, {"run", "TriluneAuto.exe", std::to_string(next())}, folder.string()); }, true, 1},
+    };
+    RunComparisons(programs, rounds);
+    RunProgram(cli, {"shell", "stop"}, folder.string());
+    if (tapsUnapplied > 0) Fail(std::to_string(tapsUnapplied) + " taps left Current other than the slot's profile");
+    std::printf("program runs, one at a time, each switching between profiles 3 and 4:\n");
+    PrintComparisons(programs);
 
     drawing.DeleteObject(normal);
     drawing.DeleteObject(bold);

@@ -20,13 +20,13 @@ constexpr const char16_t* kTrayName = u"TriluneTray";
 
 }  // namespace
 
-int RunTray(HINSTANCE instance) {
+bool OpenTray(HINSTANCE instance) {
     TrayState& tray = Tray();
     tray.instance = instance;
     WString className(kTrayName);
     WString title(kTrayName);
     // One tray at a time; the running one stays as it is.
-    if (Windows().FindWindowW(className.Text(), title.Text())) return 0;
+    if (Windows().FindWindowW(className.Text(), title.Text())) return false;
 
     WNDCLASS windowClass;
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
@@ -38,7 +38,7 @@ int RunTray(HINSTANCE instance) {
 
     tray.window = Windows().CreateWindowExW(0, className.Text(), title.Text(), WS_VISIBLE, CW_USEDEFAULT,
                                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, kNoWindow, instance, 0);
-    if (!tray.window) return 0;
+    if (!tray.window) return false;
     // Shown as the program was started, then hidden: the window is never seen.
     Dialogs().ShowWindow(tray.window, SW_SHOWNORMAL);
     Windows().UpdateWindow(tray.window);
@@ -49,7 +49,11 @@ int RunTray(HINSTANCE instance) {
     Windows().SetTimer(tray.window, kPollTimer, tray.sysDelay);
     Windows().SetTimer(tray.window, kBacklightTimer, kBacklightPeriod);
     tray.autoIconShown = false;
+    return true;
+}
 
+int RunTray(HINSTANCE instance) {
+    if (!OpenTray(instance)) return 0;
     MSG message;
     while (Windows().GetMessageW(&message, kNoWindow, 0, 0) > 0) Windows().DispatchMessageW(message);
     return static_cast<int>(message.wParam);

@@ -1,7 +1,9 @@
 #include "device/processes/device_processes.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +66,26 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 void Remember(Device& device, pid_t pid, const ProgramStart& program) {
     Statement insert(device.Db(), "INSERT OR REPLACE INTO processes(pid, start_ticks, program) VALUES(?, ?, ?)");
     insert.Bind(1, pid).Bind(2, ProcessStartTicks(pid)).Bind(3, ToUtf8(program.devicePath)).Run();
+}
+
+// How long a settle waits at most before it looks at the programs again:
+// a program may start others, and a pid may be reused.
+constexpr int kSettlePollMs = 20;
+
+// Waits until `pid` ends or `ms` pass. Through a process descriptor, which
+// wakes at the end at once (a settle then returns as soon as the last
+// program ends, not at its next look); where the kernel has none, sleeps.
+void AwaitEnd(pid_t pid, int ms) {
+#ifdef SYS_pidfd_open
+    int descriptor = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (descriptor >= 0) {
+        pollfd ended{descriptor, POLLIN, 0};
+        poll(&ended, 1, ms);
+        close(descriptor);
+        return;
+    }
+#endif
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 }  // namespace
@@ -179,11 +201,16 @@ bool SettleProgramsStartedSince(Device& device, const RunningPrograms& before, i
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         bool running = false;
+        pid_t newest = 0;
         for (const auto& program : ProgramsRunning(device)) {
-            running = running || std::find(before.begin(), before.end(), program) == before.end();
+            if (std::find(before.begin(), before.end(), program) != before.end()) continue;
+            running = true;
+            newest = static_cast<pid_t>(program.first);
         }
         if (!running) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+        AwaitEnd(newest, static_cast<int>(std::min<long long>(left, kSettlePollMs)));
     }
 }
