@@ -157,18 +157,19 @@ TEST(Popup, ChoosingASlotAppliesItsProfileThroughTheEngineAndRemembersIt) {
         std::optional<std::uint32_t> clickThru;
         std::uint32_t current;
         std::optional<std::uint32_t> slot4;
+        int marked;  // the slot button checked when the popup opens
         std::vector<std::vector<std::string>> actions;
-        std::uint32_t chosen;            // the profile applied
-        std::string left;                // actions left in the queue
+        std::uint32_t chosen;  // the profile applied
+        std::string left;      // actions left in the queue
     } cases[] = {
-        {"Click Thru 1: one tap switches and closes", 1, 3, {}, {{"click", "1009"}, {"click", "1011"}}, 2,
+        {"Click Thru 1: one tap switches and closes", 1, 3, {}, 1010, {{"click", "1009"}, {"click", "1011"}}, 2,
          "click 1011\n"},
-        {"Click Thru 1: the checked slot again", 1, 3, {}, {{"click", "1010"}}, 3, ""},
-        {"Click Thru 0: a tap checks, Done takes it", 0, 3, {}, {{"click", "1011"}, {"done"}}, 4, ""},
-        {"Click Thru missing", {}, 3, {}, {{"click", "1012"}, {"done"}}, 5, ""},
-        {"Click Thru 2 is not 1", 2, 3, {}, {{"click", "1008"}, {"click", "1009"}, {"done"}}, 2, ""},
-        {"current in slots 2 and 4: slot 2 is marked", 0, 2, 2, {{"done"}}, 2, ""},
-        {"current in no slot: slot 1 is marked", 1, 77, {}, {{"done"}}, 1, ""},
+        {"Click Thru 1: the checked slot again", 1, 3, {}, 1010, {{"click", "1010"}}, 3, ""},
+        {"Click Thru 0: a tap checks, Done takes it", 0, 3, {}, 1010, {{"click", "1011"}, {"done"}}, 4, ""},
+        {"Click Thru missing", {}, 3, {}, 1010, {{"click", "1012"}, {"done"}}, 5, ""},
+        {"Click Thru 2 is not 1", 2, 3, {}, 1010, {{"click", "1008"}, {"click", "1009"}, {"done"}}, 2, ""},
+        {"current in slots 2 and 4: slot 2 is marked", 0, 2, 2, 1009, {{"done"}}, 2, ""},
+        {"current in no slot: slot 1 is marked", 1, 77, {}, 1008, {{"done"}}, 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,9 +178,15 @@ TEST(Popup, ChoosingASlotAppliesItsProfileThroughTheEngineAndRemembersIt) {
         else popup.device.DeleteValue(HKEY_LOCAL_MACHINE, kRoot, store::kClickThru);
         popup.SetRoot(store::kCurrent, c.current);
         if (c.slot4) popup.SetRoot(store::kSlotNames[3], *c.slot4);
+        popup.Queue({"dump", popup.DumpPath()});
         popup.QueueAll(c.actions);
 
         EXPECT_EQ(popup.Run(), 0);
+        std::string dump = popup.Dump();
+        for (int id = 1008; id <= 1012; ++id) {
+            EXPECT_NE(ControlJson(dump, id).find(id == c.marked ? "\"check\":1" : "\"check\":0"), std::string::npos)
+                << ControlJson(dump, id);
+        }
         EXPECT_EQ(popup.EngineStarts(), std::vector<std::string>{std::to_string(c.chosen)});
         EXPECT_EQ(popup.Root(store::kCurrent), c.chosen);
         EXPECT_EQ(popup.Auto(store::kPrevious), c.chosen);
