@@ -55,3 +55,8 @@ WString ProfileKeyPath(const WString& profile) {
     path += profile.View();
     return path;
 }
+
+WString ReadProfileName(ProfileNumber profile) {
+    SettingsKey key(HKEY_LOCAL_MACHINE, ProfileKeyPath(ProfileKeyName(profile)));
+    return key.ReadString(store::kName, nullptr);
+}

@@ -21,3 +21,7 @@ std::uint32_t DecimalFromText(const WString& text);
 WString ProfileKeyName(ProfileNumber profile);
 // "Software\Trilune\<profile>" for a profile's key name.
 WString ProfileKeyPath(const WString& profile);
+// The Name of a profile, read with no default: a missing name (or a number
+// whose key holds none, such as 57072 for a slot that is not set) is the
+// empty text.
+WString ReadProfileName(ProfileNumber profile);

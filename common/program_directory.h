@@ -3,8 +3,14 @@
 #pragma once
 
 #include "common/wstring.h"
+#include "platform/types.h"
 
 // The running program's module path with `programFileName` (its own file
 // name, e.g. u"TriluneTray.exe") and the separator before it taken off its
 // end, by length: paths are formed from it with one separator.
 WString ProgramDirectory(const char16_t* programFileName);
+
+// Starts `programFileName` (e.g. u"TriluneOptions.exe") from that folder
+// through the shell's execute call, without arguments, owned by `owner`.
+// A program that is not there is not reported.
+void StartFromProgramDirectory(const char16_t* ownFileName, const char16_t* programFileName, platform::HWND owner);

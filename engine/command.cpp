@@ -1,5 +1,6 @@
 // The command dispatch of TriluneAuto: the command line read into an
 // EngineCommand, then carried out.
+#include "common/about_box.h"
 #include "common/profile_state.h"
 #include "common/settings_key.h"
 #include "common/store_layout.h"
@@ -69,7 +70,7 @@ void RunCommand(const WString& argument) {
         case EngineCommand::kAutomaticOn: ApplyProfile(store::kAutoProfileName); break;
         case EngineCommand::kAutomaticOff: EndAutomaticSwitch(); break;
         case EngineCommand::kQuickSwitchOff: EndQuickSwitch(); break;
-        case EngineCommand::kAbout: ShowAboutBox(); break;
+        case EngineCommand::kAbout: ShowAbout(platform::kNoWindow, u"TriluneAuto"); break;
         case EngineCommand::kTimetableRun: RunTimetableEntry(command.timetable); break;
         case EngineCommand::kApplyProfile: ApplyProfile(command.profile); break;
     }

@@ -19,8 +19,6 @@ struct EngineCommand {
 };
 EngineCommand ParseCommand(const WString& argument);
 
-void ShowAboutBox();
-
 // Copies the profile named by its key name into the platform's settings.
 void ApplyProfile(const WString& profile);
 

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <thread>
 
@@ -198,6 +200,33 @@ TEST_F(TrayProgram, ATapOpensThePopupAndAHoldTheSettingsProgramFromItsOwnFolder)
     EXPECT_EQ(device.Cli({"tray", "tap", "4999"}, &out, &err), 1);
     EXPECT_EQ(err, "trilune-device: no icon 4999 in the notification area\n");
     EXPECT_EQ(device.Journal("shell.execute").size(), 2u);
+}
+
+// The real popup, started by a tap on the icon: in tray selection it opens
+// in the screen's bottom-right corner, and the profile tapped in it is the
+// one the engine applies.
+TEST_F(TrayProgram, ATapOpensThePopupInTheCornerAndTheProfileChosenThereIsApplied) {
+    Set(store::kRoot, store::kSelMode, 3);
+    Set(store::kRoot, store::kClickThru, 1);
+    ASSERT_NE(StartTray(), 0);
+    auto tray = ProgramsRunning(device.Raw());
+    std::string dump = device.Folder() + "/../popup.json";
+    std::string err;
+    ASSERT_EQ(device.Cli({"ui", "dump", dump}, nullptr, &err), 0) << err;
+    ASSERT_EQ(device.Cli({"ui", "click", "1011"}, nullptr, &err), 0) << err;
+    ASSERT_EQ(device.Cli({"tray", "tap", "5000"}, nullptr, &err), 0) << err;
+    EXPECT_TRUE(SettleProgramsStartedSince(device.Raw(), tray, 15000));
+
+    std::ifstream in(dump);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // 191 x 210 pixels, 26 above the bottom of a 240 x 320 screen.
+    EXPECT_EQ(text.rfind("{\"title\":\"TrilunePopup\",\"rect\":[49,84,240,294],", 0), 0u) << text;
+    // The clock stands still: the tray's first poll, which applies Previous, has not come.
+    EXPECT_EQ(EngineStarts(), std::vector<std::string>{"4"});
+    auto starts = device.Journal("process.start");
+    EXPECT_EQ(starts.back().program, "\\Windows\\TrilunePopup.exe");
+    EXPECT_EQ(Stored(store::kRoot, store::kCurrent), 4u);
+    EXPECT_EQ(Stored(store::kAutoStateKey, store::kPrevious), 4u);
 }
 
 TEST_F(TrayProgram, AutomaticModeRunsTheCalendarScanOnItsPeriodUntilItIsSwitchedOff) {

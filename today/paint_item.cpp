@@ -44,18 +44,13 @@ struct Profiles {
 
 WideText Buffered(std::u16string_view text) { return WideText(text.substr(0, kTextBuffer - 1)); }
 
-WString ProfileName(ProfileNumber profile) {
-    SettingsKey key(HKEY_LOCAL_MACHINE, ProfileKeyPath(ProfileKeyName(profile)));
-    return key.ReadString(store::kName, nullptr);
-}
-
 Profiles ReadProfiles(SettingsKey& root) {
     Profiles profiles;
     ProfileNumber current = ReadCurrentProfile();
-    profiles.currentName = ProfileName(current);
+    profiles.currentName = ReadProfileName(current);
     for (int k = 1; k <= item::kSlots; ++k) {
         ProfileNumber profile = root.ReadDword(store::kSlotNames[k - 1], NO_DEFAULT);
-        profiles.names[k - 1] = ProfileName(profile);
+        profiles.names[k - 1] = ReadProfileName(profile);
         // A later slot wins: the highest slot holding the profile is marked.
         if (profile == current) profiles.currentSlot = k;
     }

@@ -18,7 +18,6 @@ namespace {
 
 constexpr const char16_t* kTrayFileName = u"TriluneTray.exe";
 constexpr DWORD kGestureRecordSize = 20;
-constexpr DWORD kExecuteRecordSize = 60;
 
 // The calendar triggers kept for the scans of timer 1.
 TriggerSettings& Triggers() {
@@ -29,17 +28,8 @@ TriggerSettings& Triggers() {
 void LoadTrayTriggers() { Triggers() = LoadTriggerSettings(); }
 
 void StartCompanion(const char16_t* fileName) {
-    WString path = ProgramDirectory(kTrayFileName);
-    path += u"\\";
-    path += fileName;
-    SHELLEXECUTEINFO info;
-    info.cbSize = kExecuteRecordSize;
-    info.fMask = SEE_MASK_NOCLOSEPROCESS;
-    info.hwnd = Tray().window;
-    info.lpFile = path.Text();
-    info.nShow = SW_SHOWNORMAL;
     // A missing popup or settings program is not reported.
-    Shell().ShellExecuteEx(&info);
+    StartFromProgramDirectory(kTrayFileName, fileName, Tray().window);
 }
 
 void OnTimer(WPARAM timer) {

@@ -17,6 +17,7 @@ const FaultInfo kFaults[] = {
     {"phone.volume", "CODE", "the handset volume request fails with CODE (e.g. 0x9000001C)"},
     {"bluetooth", nullptr, "Bluetooth is absent: mode requests fail"},
     {"power", nullptr, "the power manager makes no request: SetPowerRequirement returns no handle"},
+    {"shell.dialog", nullptr, "the shell takes on no dialog: SHInitDialog fails"},
 };
 const std::size_t kFaultCount = sizeof kFaults / sizeof kFaults[0];
 

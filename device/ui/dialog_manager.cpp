@@ -464,4 +464,7 @@ bool DialogManager::MapDialogRect(HWND dialog, RECT* rect) {
     return true;
 }
 
-bool DialogManager::MessageBeep(UINT) { return true; }
+bool DialogManager::MessageBeep(UINT type) {
+    if (beepListener_) beepListener_(type);
+    return true;
+}

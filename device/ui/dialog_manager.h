@@ -109,6 +109,11 @@ public:
         return listener;
     }
 
+    // Told of every MessageBeep, with its sound type; the device journals
+    // it as the sound a person would hear.
+    using BeepListener = std::function<void(platform::UINT type)>;
+    void SetBeepListener(BeepListener listener) { beepListener_ = std::move(listener); }
+
     // The dialog on top; 0 when none is open.
     platform::HWND TopDialog() const { return stack_.empty() ? 0 : stack_.back(); }
     bool HasEnded(platform::HWND dialog) const;
@@ -227,6 +232,7 @@ private:
     TopLevelObserver observer_;
     std::function<Control*(platform::HWND)> plainWindows_;
     EndListener endListener_;
+    BeepListener beepListener_;
     std::map<platform::HWND, Control> windows_;
     std::map<platform::HWND, Dialog> dialogs_;
     std::vector<platform::HWND> stack_;

@@ -4,6 +4,7 @@
 // gestures and program starts are the shell calls every program has
 // (device/ui/shell_calls.h).
 #include "device/core/device.h"
+#include "device/core/faults.h"
 #include "device/ui/ui_ports.h"
 
 using namespace platform;
@@ -15,7 +16,7 @@ public:
     SimulatedShell(Device& device, DialogManager& dialogs) : device_(device), dialogs_(dialogs) {}
 
     bool SHInitDialog(HWND dialog, DWORD mask, DWORD flags) override {
-        if (!dialogs_.TemplateOf(dialog)) return false;
+        if (!dialogs_.TemplateOf(dialog) || FaultOn(device_, "shell.dialog")) return false;
         if (!(mask & SHIDIM_FLAGS)) return true;
         if (flags & SHIDIF_DONEBUTTON) dialogs_.SetDoneButton(dialog);
         if (flags & SHIDIF_SIZEDLGFULLSCREEN) dialogs_.SizeFullScreen(dialog);

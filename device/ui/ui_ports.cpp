@@ -1,7 +1,8 @@
 #include "device/ui/ui_ports.h"
 
-#include "device/files/device_files.h"
+#include "device/core/device.h"
 #include "device/core/device_ports.h"
+#include "device/files/device_files.h"
 #include "device/shell/notify_icons.h"
 #include "device/ui/dialog_window.h"
 #include "device/ui/ui_actions.h"
@@ -40,6 +41,8 @@ std::shared_ptr<UiPorts> InstallUiPorts(Device& device, SimulatedResources& reso
     DialogManager* dialogs = ports->dialogs.get();
     ports->objects->SetWindowSize([dialogs](platform::HWND window) { return dialogs->GetClientRect(window); });
     ports->objects->SetFileFinder([&device](const platform::WideText& path) { return FindDeviceFile(device, path); });
+    ports->dialogs->SetBeepListener(
+        [&device](platform::UINT type) { device.Journal("beep", {{"type", std::to_string(type)}}); });
     bool windowed = WindowedRun() && CanShowWindows();
     ports->dialogs->SetRunLoop(windowed ? MakeWindowedLoop(device) : MakeQueuedActionLoop(device));
     ports->shell = MakeSimulatedShell(device, *ports->dialogs);
