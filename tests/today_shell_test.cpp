@@ -78,6 +78,18 @@ protected:
         return rows;
     }
     std::size_t JournalSize() { return device.Journal().size(); }
+    // A press of the mouse on the windowed screen, released `heldMs` later.
+    static void Press(TodayWindow& window, int x, int y, quint64 heldMs) {
+        QPointF at(x, y);
+        QMouseEvent down(QEvent::MouseButtonPress, at, window.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        down.setTimestamp(1000);
+        QCoreApplication::sendEvent(&window, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, window.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        up.setTimestamp(1000 + heldMs);
+        QCoreApplication::sendEvent(&window, &up);
+    }
 
     TestDevice device;
     bool started = false;
@@ -326,15 +338,7 @@ TEST_F(TodayShell, TheWindowedScreenTurnsPressesIntoTapsAndHoldsAndKeysIntoTheIt
 
     const int itemTop = kTopBarHeight + 20;  // under the date line
     auto press = [&](int x, int y, quint64 heldMs) {
-        QPointF at(x, y);
-        QMouseEvent down(QEvent::MouseButtonPress, at, window.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        down.setTimestamp(1000);
-        QCoreApplication::sendEvent(&window, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, window.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
-        up.setTimestamp(1000 + heldMs);
-        QCoreApplication::sendEvent(&window, &up);
+        Press(window, x, y, heldMs);
         EXPECT_TRUE(SettlePrograms(device.Raw(), 15000));
     };
     auto key = [&](int qtKey) {
@@ -405,15 +409,7 @@ TEST_F(TodayShell, TheWindowedTopBarShowsTheTraysIconAndGivesItTapsAndHolds) {
     EXPECT_EQ(empty.pixelColor(iconLeft, 13), bar);
 
     auto press = [&](int x, quint64 heldMs) {
-        QPointF at(x, 13);
-        QMouseEvent down(QEvent::MouseButtonPress, at, window.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        down.setTimestamp(1000);
-        QCoreApplication::sendEvent(&window, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, window.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
-        up.setTimestamp(1000 + heldMs);
-        QCoreApplication::sendEvent(&window, &up);
+        Press(window, x, 13, heldMs);
         // The programs the tray started; the tray runs on.
         EXPECT_TRUE(SettleProgramsStartedSince(device.Raw(), withTray, 15000));
     };
