@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "common/store_layout.h"
@@ -78,6 +79,16 @@ protected:
         return rows;
     }
     std::size_t JournalSize() { return device.Journal().size(); }
+    // This process as the shell, with a Today screen of its own below the top bar.
+    std::unique_ptr<TodayScreen> AttachAsShell() {
+        device.Attach(u"\\Windows\\shell32.exe");
+        UiPorts* ui = CurrentUiPorts();
+        if (!ui) return nullptr;
+        EnsureQtApplication();
+        auto today = std::make_unique<TodayScreen>(device.Raw(), *device.Resources(), *ui->objects);
+        if (!today->Create(kNoWindow, kTopBarHeight)) return nullptr;
+        return today;
+    }
     // A press of the mouse on the windowed screen, released `heldMs` later.
     static void Press(TodayWindow& window, int x, int y, quint64 heldMs) {
         QPointF at(x, y);
@@ -324,12 +335,9 @@ TEST_F(TodayShell, SnapsShowTheScreenAtTheDevicesSizeInBothOrientationsWithEithe
 // The windowed shell's screen, in this process: the Today screen with the
 // built library loaded, its window given a person's presses and keys.
 TEST_F(TodayShell, TheWindowedScreenTurnsPressesIntoTapsAndHoldsAndKeysIntoTheItemsKeys) {
-    device.Attach(u"\\Windows\\shell32.exe");
-    UiPorts* ui = CurrentUiPorts();
-    ASSERT_NE(ui, nullptr);
-    EnsureQtApplication();
-    TodayScreen today(device.Raw(), *device.Resources(), *ui->objects);
-    ASSERT_TRUE(today.Create(kNoWindow, kTopBarHeight));
+    auto screen = AttachAsShell();
+    ASSERT_TRUE(screen);
+    TodayScreen& today = *screen;
     today.Load();
     ASSERT_TRUE(SettlePrograms(device.Raw(), 15000));
     TodayWindow window(today, [&today] { today.PaintWaiting(); });
@@ -381,12 +389,9 @@ TEST_F(TodayShell, TheWindowedTopBarShowsTheTraysIconAndGivesItTapsAndHolds) {
     // In the popup's place a program that shows a message box and ends.
     ASSERT_TRUE(WriteProgramStub(device.Raw(), u"\\Windows\\TrilunePopup.exe",
                                  std::string(TRILUNE_BIN_DIR) + "/TriluneAuto"));
-    device.Attach(u"\\Windows\\shell32.exe");
-    UiPorts* ui = CurrentUiPorts();
-    ASSERT_NE(ui, nullptr);
-    EnsureQtApplication();
-    TodayScreen today(device.Raw(), *device.Resources(), *ui->objects);
-    ASSERT_TRUE(today.Create(kNoWindow, kTopBarHeight));
+    auto screen = AttachAsShell();
+    ASSERT_TRUE(screen);
+    TodayScreen& today = *screen;
     TodayWindow window(today, [&today] { today.PaintWaiting(); });
     const QImage empty = window.Picture();
 
