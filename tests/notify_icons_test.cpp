@@ -69,4 +69,33 @@ TEST(NotifyIcons, AddModifyAndDeleteKeepOneIconPerWindowAndNumber) {
     Windows().DestroyWindow(owner);
 }
 
+TEST(NotifyIcons, AShellOnTheDeviceIsToldOfEveryChangeSoThatItDrawsItsTopBarAgain) {
+    TestDevice device;
+    device.Attach();
+    // This process stands in for the shell: its desktop window takes the posts.
+    HWND desktop = MakeQuietWindow(u"Desktop");
+    HWND owner = MakeQuietWindow(u"IconOwner");
+    ASSERT_NE(desktop, kNoWindow);
+    NOTIFYICONDATA data;
+    data.hWnd = owner;
+    data.uID = 5;
+    data.uFlags = NIF_ICON;
+    data.hIcon = Drawing().LoadIconImage(kNoModule, 132, 16, 16);
+    WindowTable windows(device.Raw());
+    auto told = [&] {
+        int posts = 0;
+        for (const PostedMessage& post : windows.TakePosted()) posts += post.message == kNotifyIconsChanged;
+        return posts;
+    };
+    EXPECT_TRUE(NotifyIcons().Shell_NotifyIcon(NIM_ADD, data));
+    EXPECT_EQ(told(), 1);
+    EXPECT_FALSE(NotifyIcons().Shell_NotifyIcon(NIM_ADD, data));  // no change, no post
+    EXPECT_EQ(told(), 0);
+    EXPECT_TRUE(NotifyIcons().Shell_NotifyIcon(NIM_MODIFY, data));
+    EXPECT_TRUE(NotifyIcons().Shell_NotifyIcon(NIM_DELETE, data));
+    EXPECT_EQ(told(), 2);
+    Windows().DestroyWindow(owner);
+    Windows().DestroyWindow(desktop);
+}
+
 }  // namespace

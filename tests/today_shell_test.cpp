@@ -9,11 +9,15 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 #include "common/store_layout.h"
 #include "device/files/device_files.h"
 #include "device/processes/device_processes.h"
+#include "device/shell/notify_icons.h"
 #include "device/shell/today_screen.h"
 #include "device/shell/today_window.h"
 #include "device/ui/qt_application.h"
@@ -75,6 +79,28 @@ protected:
         return rows;
     }
     std::size_t JournalSize() { return device.Journal().size(); }
+    // This process as the shell, with a Today screen of its own below the top bar.
+    std::unique_ptr<TodayScreen> AttachAsShell() {
+        device.Attach(u"\\Windows\\shell32.exe");
+        UiPorts* ui = CurrentUiPorts();
+        if (!ui) return nullptr;
+        EnsureQtApplication();
+        auto today = std::make_unique<TodayScreen>(device.Raw(), *device.Resources(), *ui->objects);
+        if (!today->Create(kNoWindow, kTopBarHeight)) return nullptr;
+        return today;
+    }
+    // A press of the mouse on the windowed screen, released `heldMs` later.
+    static void Press(TodayWindow& window, int x, int y, quint64 heldMs) {
+        QPointF at(x, y);
+        QMouseEvent down(QEvent::MouseButtonPress, at, window.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        down.setTimestamp(1000);
+        QCoreApplication::sendEvent(&window, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, window.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        up.setTimestamp(1000 + heldMs);
+        QCoreApplication::sendEvent(&window, &up);
+    }
 
     TestDevice device;
     bool started = false;
@@ -309,12 +335,9 @@ TEST_F(TodayShell, SnapsShowTheScreenAtTheDevicesSizeInBothOrientationsWithEithe
 // The windowed shell's screen, in this process: the Today screen with the
 // built library loaded, its window given a person's presses and keys.
 TEST_F(TodayShell, TheWindowedScreenTurnsPressesIntoTapsAndHoldsAndKeysIntoTheItemsKeys) {
-    device.Attach(u"\\Windows\\shell32.exe");
-    UiPorts* ui = CurrentUiPorts();
-    ASSERT_NE(ui, nullptr);
-    EnsureQtApplication();
-    TodayScreen today(device.Raw(), *device.Resources(), *ui->objects);
-    ASSERT_TRUE(today.Create(kNoWindow, kTopBarHeight));
+    auto screen = AttachAsShell();
+    ASSERT_TRUE(screen);
+    TodayScreen& today = *screen;
     today.Load();
     ASSERT_TRUE(SettlePrograms(device.Raw(), 15000));
     TodayWindow window(today, [&today] { today.PaintWaiting(); });
@@ -323,15 +346,7 @@ TEST_F(TodayShell, TheWindowedScreenTurnsPressesIntoTapsAndHoldsAndKeysIntoTheIt
 
     const int itemTop = kTopBarHeight + 20;  // under the date line
     auto press = [&](int x, int y, quint64 heldMs) {
-        QPointF at(x, y);
-        QMouseEvent down(QEvent::MouseButtonPress, at, window.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        down.setTimestamp(1000);
-        QCoreApplication::sendEvent(&window, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, window.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
-        up.setTimestamp(1000 + heldMs);
-        QCoreApplication::sendEvent(&window, &up);
+        Press(window, x, y, heldMs);
         EXPECT_TRUE(SettlePrograms(device.Raw(), 15000));
     };
     auto key = [&](int qtKey) {
@@ -368,4 +383,53 @@ TEST_F(TodayShell, TheWindowedScreenTurnsPressesIntoTapsAndHoldsAndKeysIntoTheIt
     device.Raw().SetState("screen", "320x240");
     window.Refresh();
     EXPECT_EQ(window.size(), QSize(320, 240));
+}
+
+TEST_F(TodayShell, TheWindowedTopBarShowsTheTraysIconAndGivesItTapsAndHolds) {
+    // In the popup's place a program that shows a message box and ends.
+    ASSERT_TRUE(WriteProgramStub(device.Raw(), u"\\Windows\\TrilunePopup.exe",
+                                 std::string(TRILUNE_BIN_DIR) + "/TriluneAuto"));
+    auto screen = AttachAsShell();
+    ASSERT_TRUE(screen);
+    TodayScreen& today = *screen;
+    TodayWindow window(today, [&today] { today.PaintWaiting(); });
+    const QImage empty = window.Picture();
+
+    auto tray = FindProgram(device.Raw(), u"TriluneTray.exe", u"");
+    ASSERT_TRUE(tray);
+    ASSERT_TRUE(StartProgram(device.Raw(), *tray, u"", false, nullptr));
+    for (int i = 0; i < 750 && NotifyIconsShown(device.Raw()).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(NotifyIconsShown(device.Raw()).size(), 1u);
+    const RunningPrograms withTray = ProgramsRunning(device.Raw());
+    window.Refresh();
+    // The icon is the leftmost thing in the bar that is not the bar's colour.
+    const QColor bar = empty.pixelColor(2, 13);
+    int iconLeft = -1;
+    for (int x = 0; x < window.Picture().width() && iconLeft < 0; ++x) {
+        if (window.Picture().pixelColor(x, 13) != bar) iconLeft = x;
+    }
+    ASSERT_GT(iconLeft, 120);
+    EXPECT_EQ(empty.pixelColor(iconLeft, 13), bar);
+
+    auto press = [&](int x, quint64 heldMs) {
+        Press(window, x, 13, heldMs);
+        // The programs the tray started; the tray runs on.
+        EXPECT_TRUE(SettleProgramsStartedSince(device.Raw(), withTray, 15000));
+    };
+    press(iconLeft + 4, 100);
+    press(iconLeft + 4, 600);
+    press(iconLeft - 30, 100);  // beside the icon: nothing
+    std::vector<std::string> gestures, files;
+    for (const auto& entry : device.Journal("tray.tap")) gestures.push_back(entry.Text("gesture").value_or("?"));
+    for (const auto& entry : device.Journal("shell.execute")) files.push_back(entry.Text("file").value_or("?"));
+    EXPECT_EQ(gestures, (std::vector<std::string>{"tap", "hold"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"\\Windows\\TrilunePopup.exe", "\\Windows\\TriluneOptions.exe"}));
+    EXPECT_EQ(device.Raw().State("stylus.hold", "0"), "0");
+
+    ASSERT_TRUE(Windows().PostMessageW(Windows().FindWindowW(u"TriluneTray", u"TriluneTray"), WM_CLOSE, 0, 0));
+    ASSERT_TRUE(SettlePrograms(device.Raw(), 15000));
+    window.Refresh();
+    EXPECT_EQ(window.Picture().pixelColor(iconLeft + 4, 13), bar);
 }

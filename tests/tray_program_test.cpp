@@ -5,7 +5,11 @@
 // Previous at its start.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -16,10 +20,12 @@
 #include "device/files/device_files.h"
 #include "device/core/sqlite_db.h"
 #include "device/processes/device_processes.h"
+#include "platform/shortcuts.h"
 #include "platform/windows.h"
 #include "test_device.h"
 
 using namespace platform;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,6 +43,8 @@ protected:
     void TearDown() override {
         if (HWND window = TrayWindow()) Windows().PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_TRUE(SettlePrograms(device.Raw(), 15000));
+        // A reset leaves a shell running.
+        device.Cli({"shell", "stop"}, nullptr, nullptr);
     }
     void Set(const char16_t* key, const char16_t* name, std::uint32_t value) {
         device.SetDword(HKEY_LOCAL_MACHINE, key, name, value);
@@ -81,19 +89,49 @@ protected:
         std::string err;
         ASSERT_EQ(device.Cli({"clock", "advance", duration}, nullptr, &err), 0) << err;
     }
-    // The arguments of every engine start, in order.
+    // The arguments of every engine start of the tray (a Today item in a
+    // shell makes its own), in order.
     std::vector<std::string> EngineStarts() {
         std::vector<std::string> starts;
         for (const JournalEntry& e : device.Journal("process.start")) {
-            if (e.Text("application").value_or("").find("TriluneAuto") != std::string::npos) {
+            if (e.program == "\\Windows\\TriluneTray.exe" &&
+                e.Text("application").value_or("").find("TriluneAuto") != std::string::npos) {
                 starts.push_back(e.Text("arguments").value_or("?"));
             }
         }
         return starts;
     }
 
+    void WriteFile(const std::u16string& path, const std::string& bytes) {
+        auto file = MakeDeviceFilePath(device.Raw(), path);
+        ASSERT_TRUE(file);
+        std::ofstream(*file, std::ios::binary) << bytes;
+    }
+    std::string Cli(const std::vector<std::string>& args) {
+        std::string out, err;
+        int code = device.Cli(args, &out, &err);
+        return code == 0 ? out : "exit " + std::to_string(code) + ": " + err;
+    }
+    // The top bar's pixels of a shell snap that are the red of a slot icon.
+    int RedInTopBar(const std::string& name) {
+        std::string file = (fs::path(device.Folder()) / name).string();
+        EXPECT_EQ(Cli({"shell", "snap", file}), "");
+        QImage snap(QString::fromStdString(file));
+        EXPECT_FALSE(snap.isNull());
+        int red = 0;
+        for (int y = 0; y < 26 && y < snap.height(); ++y) {
+            for (int x = 0; x < snap.width(); ++x) {
+                QColor c = snap.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 90 && c.blue() < 90) ++red;
+            }
+        }
+        return red;
+    }
+
     TestDevice device;
 };
+
+const std::u16string kTrayShortcut = u"\\Windows\\StartUp\\TriluneTray.lnk";
 
 constexpr char kIconLine[] = "\\Windows\\TriluneTray.exe\t5000\t";
 
@@ -257,6 +295,94 @@ TEST_F(TrayProgram, AutomaticModeRunsTheCalendarScanOnItsPeriodUntilItIsSwitched
     EXPECT_TRUE(device.PendingEngineRuns().empty());
     Advance("1m");
     EXPECT_EQ(EngineStarts(), (std::vector<std::string>{"3", "999", "999", "5"}));
+}
+
+TEST_F(TrayProgram, ResetStartsTheShellThenTheStartUpProgramsAndTheTrayShowsItsIconInTheTopBar) {
+    ASSERT_TRUE(Shortcuts().SHCreateShortcut(kTrayShortcut, u"\"\\Windows\\TriluneTray.exe\""));
+    WriteFile(u"\\Windows\\StartUp\\Empty.lnk", "");
+    WriteFile(u"\\Windows\\StartUp\\Binary.lnk", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16));
+    WriteFile(u"\\Windows\\StartUp\\Missing.lnk", "20#\\Windows\\Missing.exe");
+    // A shell that runs before the reset is ended with everything else.
+    ASSERT_EQ(Cli({"shell", "start"}).rfind("shell started (pid ", 0), 0u);
+
+    std::string out = Cli({"reset"});
+    EXPECT_EQ(out.rfind("shell started (pid ", 0), 0u) << out;
+    EXPECT_NE(out.find("\nskipped Binary.lnk: not a shortcut\n"
+                       "skipped Empty.lnk: empty\n"
+                       "skipped Missing.lnk: no program \\Windows\\Missing.exe\n"
+                       "started TriluneTray.lnk: \\Windows\\TriluneTray.exe\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(device.Journal("reset.end").size(), 1u);
+    EXPECT_EQ(device.Journal("shell.start").size(), 2u);
+    auto skips = device.Journal("startup.skip");
+    ASSERT_EQ(skips.size(), 3u);
+    EXPECT_EQ(skips[2].Text("shortcut"), "Missing.lnk");
+    auto starts = device.Journal("startup.start");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].Text("program"), "\\Windows\\TriluneTray.exe");
+    // reset returned with the tray in its loop: its icon is there.
+    EXPECT_EQ(Cli({"tray", "list"}), "\\Windows\\TriluneTray.exe\t5000\t132\n");
+    EXPECT_EQ(RedInTopBar("card.png"), 0);
+
+    // The tray's first poll re-applies Previous, once; its icon shows slot 3.
+    EXPECT_EQ(Cli({"clock", "advance", "1s"}), "");
+    EXPECT_EQ(EngineStarts(), std::vector<std::string>{"3"});
+    EXPECT_EQ(Cli({"clock", "advance", "5s"}), "");
+    EXPECT_EQ(EngineStarts(), std::vector<std::string>{"3"});
+    EXPECT_EQ(Cli({"tray", "list"}), "\\Windows\\TriluneTray.exe\t5000\t221\n");
+    EXPECT_GT(RedInTopBar("slot3.png"), 10);
+
+    // A second reset ends the tray and starts it anew: Previous again, once.
+    out = Cli({"reset"});
+    EXPECT_NE(out.find("started TriluneTray.lnk"), std::string::npos) << out;
+    EXPECT_EQ(device.Journal("reset.end").size(), 3u);  // the shell and the tray
+    EXPECT_EQ(Cli({"tray", "list"}), "\\Windows\\TriluneTray.exe\t5000\t132\n");
+    EXPECT_EQ(Cli({"clock", "advance", "1s"}), "");
+    EXPECT_EQ(EngineStarts(), (std::vector<std::string>{"3", "3"}));
+
+    // The icon leaves the top bar with the tray.
+    ASSERT_TRUE(Windows().PostMessageW(Windows().FindWindowW(u"TriluneTray", u"TriluneTray"), WM_CLOSE, 0, 0));
+    ASSERT_TRUE(SettlePrograms(device.Raw(), 15000));
+    EXPECT_EQ(Cli({"tray", "list"}), "");
+    EXPECT_EQ(RedInTopBar("gone.png"), 0);
+}
+
+TEST_F(TrayProgram, AfterAResetTheTodayItemAndTheTrayEachHoldTheBacklightAndRemovingTheItemReleasesOnlyItsOwn) {
+    Set(store::kRoot, store::kCurrent, 3);
+    Set((std::u16string(store::kRoot) + u"\\3").c_str(), store::kBacklight, 1);
+    ASSERT_TRUE(Shortcuts().SHCreateShortcut(kTrayShortcut, u"\"\\Windows\\TriluneTray.exe\""));
+    std::string out = Cli({"reset"});
+    ASSERT_NE(out.find("started TriluneTray.lnk"), std::string::npos) << out;
+    auto holders = [&] {
+        std::vector<std::string> programs;
+        for (const std::string& line : device.StateLines("power.request")) {
+            EXPECT_NE(line.find(" BKL1: D0 "), std::string::npos) << line;
+            for (const char* program : {"\\Windows\\shell32.exe", "\\Windows\\TriluneTray.exe"}) {
+                if (line.find(program) != std::string::npos) programs.push_back(program);
+            }
+        }
+        std::sort(programs.begin(), programs.end());
+        return programs;
+    };
+    EXPECT_EQ(Cli({"clock", "advance", "6s"}), "");
+    EXPECT_EQ(holders(), std::vector<std::string>{});
+    EXPECT_EQ(Cli({"clock", "advance", "1s"}), "");
+    const std::vector<std::string> both = {"\\Windows\\TriluneTray.exe", "\\Windows\\shell32.exe"};
+    EXPECT_EQ(holders(), both);
+    // Held once each: later checks make no second request.
+    EXPECT_EQ(Cli({"clock", "advance", "14s"}), "");
+    EXPECT_EQ(holders(), both);
+
+    // The Today item is switched off and the screen told to reload.
+    device.SetDword(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Today\\Items\\Trilune", u"Enabled", 0);
+    HWND desktop = Windows().GetDesktopWindow();
+    ASSERT_NE(desktop, kNoWindow);
+    ASSERT_TRUE(Windows().PostMessageW(desktop, WM_WININICHANGE, 0xF2, 0));
+    EXPECT_EQ(Cli({"today", "items"}), "Date library=- height=20 selected=no\n");
+    EXPECT_EQ(holders(), std::vector<std::string>{"\\Windows\\TriluneTray.exe"});
+    EXPECT_EQ(Cli({"clock", "advance", "14s"}), "");
+    EXPECT_EQ(holders(), std::vector<std::string>{"\\Windows\\TriluneTray.exe"});
 }
 
 }  // namespace

@@ -17,12 +17,15 @@
 #include "device/processes/program_wake.h"
 #include "device/shell/resident_shell.h"
 #include "device/shell/shell_requests.h"
+#include "device/shell/startup_folder.h"
 
 namespace {
 
 // Long enough for a request whose programs run dialogs to the end.
 constexpr int kAnswerMs = 120000;
 constexpr int kStopMs = 10000;
+// For the programs of the StartUp folder to reach their message loops.
+constexpr int kStartUpSettleMs = 10000;
 
 const char* const kNoShell = "no shell runs on this device (trilune-device shell start)";
 
@@ -64,6 +67,14 @@ int Start(const std::string& folder, bool windowed) {
     return 0;
 }
 
+// The shell runs elsewhere: it is given the file by its full path.
+std::string SnapFile(const CliArgs& args, const std::string& usage) {
+    Expect(args.size() == 2 && !args[1].empty(), usage);
+    std::string file = std::filesystem::absolute(args[1]).string();
+    Expect(file.find('\n') == std::string::npos, "bad file name");
+    return file;
+}
+
 ShellReply Ask(const std::string& folder, const std::vector<std::string>& words, WindowRow* shellRow = nullptr) {
     auto device = OpenDevice(folder);
     auto shell = RunningShell(*device);
@@ -85,7 +96,7 @@ int Print(const ShellReply& reply) {
 }
 
 int Shell(const std::string& folder, const CliArgs& args) {
-    Expect(!args.empty(), "shell start [--windowed] | stop | status");
+    Expect(!args.empty(), "shell start [--windowed] | stop | status | snap FILE.png");
     if (args[0] == "start") {
         Expect(args.size() == 1 || (args.size() == 2 && args[1] == "--windowed"), "shell start [--windowed]");
         return Start(folder, args.size() == 2);
@@ -109,11 +120,33 @@ int Shell(const std::string& folder, const CliArgs& args) {
         else std::printf("no shell runs\n");
         return 0;
     }
+    if (args[0] == "snap") return Print(Ask(folder, {"snap", SnapFile(args, "shell snap FILE.png")}));
     if (args[0] == "run") {
         Expect(args.size() == 2, "shell run STARTER-PID");
         return RunResidentShell(folder, static_cast<long long>(Number(args[1], "process number")));
     }
     Usage("unknown shell action: " + args[0]);
+}
+
+// A soft reset: every program of the device and the shell end at once, the
+// shell starts again, then the StartUp folder's programs.
+int Reset(const std::string& folder, const CliArgs& args) {
+    Expect(args.empty() || (args.size() == 1 && args[0] == "--windowed"), "reset [--windowed]");
+    {
+        auto device = OpenDevice(folder);
+        device->Journal("reset", {});
+        std::vector<long long> ending;
+        if (auto shell = RunningShell(*device)) ending.push_back(shell->pid);
+        for (const auto& [pid, ticks] : ProgramsRunning(*device)) ending.push_back(pid);
+        for (long long pid : ending) {
+            if (!EndProcess(pid, kStopMs)) Die(1, "process " + std::to_string(pid) + " did not end");
+            device->Journal("reset.end", {{"pid", std::to_string(pid)}});
+        }
+    }
+    Start(folder, !args.empty());
+    auto device = OpenDevice(folder);
+    for (const std::string& line : RunStartUpFolder(*device, kStartUpSettleMs)) std::printf("%s\n", line.c_str());
+    return 0;
 }
 
 int Today(const std::string& folder, const CliArgs& args) {
@@ -131,10 +164,7 @@ int Today(const std::string& folder, const CliArgs& args) {
         Expect(key == "up" || key == "down" || key == "left" || key == "right" || key == "action",
                "unknown key: " + key + " (up, down, left, right or action)");
     } else if (verb == "snap") {
-        Expect(args.size() == 2 && !args[1].empty(), "today snap FILE.png");
-        // The shell runs elsewhere: it is given the file by its full path.
-        words[1] = std::filesystem::absolute(args[1]).string();
-        Expect(words[1].find('\n') == std::string::npos, "bad file name");
+        words[1] = SnapFile(args, "today snap FILE.png");
     } else {
         Usage("unknown today action: " + verb);
     }
@@ -162,10 +192,30 @@ const char kShellHelp[] = R"help(  shell start [--windowed]  start the device's 
   shell stop               unload the Today items (detach; "today.unload"),
                            end the shell and wait for it
   shell status             "shell runs (pid N)" or "no shell runs"
+  shell snap FILE.png      the whole screen as a PNG: the top bar with the time
+                           and the notification area (the icons of tray list,
+                           16 x 16 at the device's scale, left of the time),
+                           the Today screen below; in the windowed shell a tap
+                           or hold on an icon is tray tap or tray hold
   shell run STARTER        (internal) the shell itself, telling process
                            STARTER when it is ready
 )help";
 TRILUNE_CLI_COMMAND(Shell, "shell", 85, kShellHelp, Shell);
+
+const char kResetHelp[] = R"help(  reset [--windowed]       soft reset: ends every program of the device and the
+                           shell at once ("reset", "reset.end" per process),
+                           starts the shell (prints "shell started (pid N)"),
+                           then starts the target of each shortcut in
+                           \Windows\StartUp in name order ("startup.start";
+                           a shortcut that is empty, not one, or names a
+                           missing program: "startup.skip" with the reason),
+                           printing "started NAME: PROGRAM" or "skipped NAME:
+                           REASON"; returns once each started program ended
+                           or its window took its first messages (at most
+                           10 s). A shortcut file holds the target's length,
+                           '#', the target: 26#"\Windows\TriluneTray.exe"
+)help";
+TRILUNE_CLI_COMMAND(Reset, "reset", 87, kResetHelp, Reset);
 
 const char kTodayHelp[] = R"help(  today items              the Today screen's rows, top down, one a line:
                            NAME library=PATH height=N selected=yes|no (the

@@ -1,14 +1,9 @@
 // tray list|tap|hold: the icons of the notification area.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include "device/cli/cli.h"
 #include "device/processes/device_processes.h"
-#include "device/processes/program_wake.h"
 #include "device/shell/notify_icons.h"
-#include "device/ui/shell_calls.h"
-#include "device/ui/window_table.h"
 
 namespace {
 
@@ -28,20 +23,10 @@ int Tap(Device& device, const std::string& idText, bool hold) {
     unsigned long id = Number(idText, "icon identifier");
     auto icon = FindNotifyIcon(device, static_cast<platform::UINT>(id));
     if (!icon) Die(1, "no icon " + idText + " in the notification area");
-    auto wake = ProgramWakeUp(device);
     RunningPrograms before = ProgramsRunning(device);
     long long post = TapNotifyIcon(device, *icon, hold);
     if (!post) Die(1, "icon " + idText + " takes no taps");
-    WindowTable windows(device);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerMs);
-    while (!windows.PostAnswered(post)) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) Die(1, "the owner of icon " + idText + " did not take the tap");
-        // Looked at again every fifth of a second in case the owner died.
-        wake->Wait(static_cast<int>(std::min<long long>(left.count(), 200)));
-    }
-    // A hold that the owner did not ask about must not make the next gesture one.
-    device.SetState(kStylusHold, "0");
+    if (!AwaitNotifyTap(device, post, kAnswerMs)) Die(1, "the owner of icon " + idText + " did not take the tap");
     if (!SettleProgramsStartedSince(device, before, kSettleMs)) Die(1, "programs started by the tap still run");
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "platform/power.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
+#include "platform/shortcuts.h"
 #include "platform/sim.h"
 #include "platform/telephony.h"
 #include "platform/wave_out.h"
@@ -34,3 +35,4 @@ std::unique_ptr<platform::BluetoothPort> MakeSimulatedBluetooth(Device& device);
 std::unique_ptr<platform::DataProtectionPort> MakeSimulatedDataProtection(Device& device);
 std::unique_ptr<platform::NotificationsPort> MakeSimulatedNotifications(Device& device);
 std::unique_ptr<platform::CalendarPort> MakeSimulatedCalendar(Device& device);
+std::unique_ptr<platform::ShortcutsPort> MakeSimulatedShortcuts(Device& device);

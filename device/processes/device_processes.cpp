@@ -174,6 +174,17 @@ bool ProcessAlive(long long pid) {
     return ProcessStartTicks(static_cast<pid_t>(pid)) >= 0;
 }
 
+bool EndProcess(long long pid, int timeoutMs) {
+    if (pid <= 0 || pid == getpid()) return false;
+    kill(static_cast<pid_t>(pid), SIGKILL);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (ProcessAlive(pid)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 RunningPrograms ProgramsRunning(Device& device) {
     RunningPrograms running;
     RunningPrograms ended;

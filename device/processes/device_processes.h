@@ -37,6 +37,10 @@ bool StartProgram(Device& device, const ProgramStart& program, std::u16string_vi
 // what the device's tables of windows and timers check their rows by.
 bool ProcessAlive(long long pid);
 
+// Ends the process `pid` at once, telling it nothing (as a device's reset
+// does), and waits until it is gone; true when it is.
+bool EndProcess(long long pid, int timeoutMs);
+
 // The programs started on the device that still run (pid, start ticks).
 using RunningPrograms = std::vector<std::pair<long long, long long>>;
 RunningPrograms ProgramsRunning(Device& device);

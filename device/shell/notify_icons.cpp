@@ -2,10 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "common/wstring.h"
 #include "device/core/device.h"
 #include "device/core/sqlite_db.h"
 #include "device/processes/device_processes.h"
+#include "device/processes/program_wake.h"
 #include "device/resources/icon_sources.h"
 #include "device/ui/shell_calls.h"
 #include "device/ui/window_table.h"
@@ -70,7 +74,7 @@ public:
     ~SimulatedNotifyIcons() override {
         if (!EnsureTable(device_)) return;
         Statement remove(device_.Db(), "DELETE FROM notify_icons WHERE pid = ?");
-        remove.Bind(1, getpid()).Run();
+        if (remove.Bind(1, getpid()).Run() && sqlite3_changes(device_.Db()) > 0) TellShell();
     }
 
     bool Shell_NotifyIcon(DWORD message, const NOTIFYICONDATA& data) override {
@@ -95,6 +99,7 @@ public:
                     return false;
                 }
                 Journal("tray.add", icon);
+                TellShell();
                 return true;
             }
             case NIM_MODIFY: {
@@ -109,6 +114,7 @@ public:
                     return false;
                 }
                 Journal("tray.modify", icon);
+                TellShell();
                 return true;
             }
             case NIM_DELETE: {
@@ -116,6 +122,7 @@ public:
                 Statement remove(device_.Db(), "DELETE FROM notify_icons WHERE window = ? AND id = ?");
                 if (!remove.Bind(1, data.hWnd).Bind(2, data.uID).Run()) return false;
                 Journal("tray.delete", *existing);
+                TellShell();
                 return true;
             }
             default: return false;
@@ -123,6 +130,10 @@ public:
     }
 
 private:
+    void TellShell() {
+        if (auto shell = windows_.FindClass(kDesktopWindowClass)) windows_.Post(shell->handle, kNotifyIconsChanged, 0, 0);
+    }
+
     // The fields that uFlags names.
     static void Apply(const NOTIFYICONDATA& data, NotifyIcon* icon) {
         if (data.uFlags & NIF_MESSAGE) icon->callbackMessage = data.uCallbackMessage;
@@ -174,4 +185,20 @@ long long TapNotifyIcon(Device& device, const NotifyIcon& icon, bool hold) {
     device.SetState(kStylusHold, hold ? "1" : "0");
     WindowTable windows(device);
     return windows.PostForAnswer(icon.window, icon.callbackMessage, icon.id, WM_LBUTTONDOWN);
+}
+
+bool AwaitNotifyTap(Device& device, long long post, int timeoutMs) {
+    if (!post) return false;
+    auto wake = ProgramWakeUp(device);
+    WindowTable windows(device);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool answered = false;
+    while (!(answered = windows.PostAnswered(post))) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        // Looked at again every fifth of a second in case the owner died.
+        wake->Wait(static_cast<int>(std::min<long long>(left.count(), 200)));
+    }
+    device.SetState(kStylusHold, "0");
+    return answered;
 }

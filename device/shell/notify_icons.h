@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/messages.h"
 #include "platform/notify_icons.h"
 
 class Device;
@@ -42,3 +43,12 @@ std::optional<NotifyIcon> FindNotifyIcon(Device& device, platform::UINT id);
 // a hold is the stylus held for the owner's gesture question. Returns the
 // post, 0 when the icon has no callback message or its window is gone.
 long long TapNotifyIcon(Device& device, const NotifyIcon& icon, bool hold);
+// Waits until the owner has handled that post (or its window is gone),
+// then lifts the stylus, so that a hold the owner did not ask about does
+// not make the next gesture one. False when there was no post or the
+// owner did not take it in time.
+bool AwaitNotifyTap(Device& device, long long post, int timeoutMs);
+
+// Posted to the shell's desktop window when an icon is added, changed or
+// removed, so that a shell on the screen draws its top bar again.
+constexpr platform::UINT kNotifyIconsChanged = platform::WM_USER + 0x301;

@@ -12,6 +12,7 @@
 #include "device/core/device.h"
 #include "device/core/device_ports.h"
 #include "device/processes/device_processes.h"
+#include "device/shell/notify_icons.h"
 #include "device/shell/shell_requests.h"
 #include "device/shell/today_screen.h"
 #include "device/shell/today_window.h"
@@ -137,6 +138,9 @@ int RunResidentShell(const std::string& folder, long long starter) {
             if (stop) Windows().DestroyWindow(window);
             return 0;
         }
+        // Nothing to do here: the windowed screen draws itself again after
+        // every message that went out, this one included.
+        if (message == kNotifyIconsChanged) return 0;
         if (message == WM_DESTROY) Windows().PostQuitMessage(0);
         return Windows().DefWindowProcW(window, message, wParam, lParam);
     };

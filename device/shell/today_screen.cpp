@@ -27,6 +27,8 @@ namespace {
 
 constexpr UINT_PTR kRefreshTimer = 1;
 constexpr UINT kRefreshMs = 2000;
+// For an icon's owner to take a tap on it.
+constexpr int kTapAnswerMs = 10000;
 // The dialog an item's library carries for entry point 241.
 constexpr WORD kItemOptionsDialog = 500;
 constexpr char16_t kItemsKey[] = u"Software\\Microsoft\\Today\\Items";
@@ -102,7 +104,8 @@ std::u16string TimeText() {
     return FromUtf8(text);
 }
 
-void DrawLine(HDC dc, const std::u16string& text, RECT rect, UINT format, COLORREF colour, LONG weight) {
+// Returns the text's width.
+int DrawLine(HDC dc, const std::u16string& text, RECT rect, UINT format, COLORREF colour, LONG weight) {
     DrawingPort& drawing = Drawing();
     LOGFONT description = drawing.SystemFont();
     description.height = static_cast<LONG>(std::floor(Screen().GetDeviceCaps(LOGPIXELSY) * 8 / 72.0 + 0.5));
@@ -112,8 +115,11 @@ void DrawLine(HDC dc, const std::u16string& text, RECT rect, UINT format, COLORR
     drawing.SetBkMode(dc, TRANSPARENT);
     drawing.SetTextColor(dc, colour);
     drawing.DrawTextW(dc, text, &rect, format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    SIZE extent;
+    if (!drawing.GetTextExtentPoint32W(dc, text, &extent)) extent.cx = 0;
     drawing.SelectObject(dc, previous);
     drawing.DeleteObject(font);
+    return static_cast<int>(extent.cx);
 }
 
 void Fill(HDC dc, const RECT& rect, COLORREF colour) {
@@ -125,7 +131,7 @@ void Fill(HDC dc, const RECT& rect, COLORREF colour) {
 }  // namespace
 
 TodayScreen::TodayScreen(Device& device, SimulatedResources& resources, GdiObjects& objects)
-    : device_(device), resources_(resources), objects_(objects) {}
+    : device_(device), resources_(resources), objects_(objects), notifyArea_(device, resources, objects) {}
 
 TodayScreen::~TodayScreen() {
     Unload("shell ends");
@@ -428,9 +434,10 @@ std::optional<Image> TodayScreen::Render() {
     HDC dc = drawing.CreateCompatibleDC(0);
     HGDIOBJ previous = drawing.SelectObject(dc, canvas);
 
-    // The top bar: the time, and room for the notification area.
+    // The top bar: the time at the right, the notification area beside it.
     Fill(dc, RECT{0, 0, width, kTopBarHeight}, kBar);
-    DrawLine(dc, TimeText(), RECT{4, 0, width - 6, kTopBarHeight}, DT_RIGHT, kBarText, 700);
+    int timeWidth = DrawLine(dc, TimeText(), RECT{4, 0, width - 6, kTopBarHeight}, DT_RIGHT, kBarText, 700);
+    notifyArea_.Draw(dc, width - 6 - timeWidth - 4, kTopBarHeight);
 
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const Row& row = *rows_[i];
@@ -476,6 +483,15 @@ ShellReply TodayScreen::Snap(const std::string& file) {
 }
 
 ShellReply TodayScreen::TapScreen(int x, int y, bool hold) {
+    if (y < top_) {
+        auto icon = notifyArea_.At(x, y);
+        if (!icon) return {0, ""};
+        // As `tray tap` does it: once the owner took the tap, the stylus is lifted.
+        if (!AwaitNotifyTap(device_, TapNotifyIcon(device_, *icon, hold), kTapAnswerMs)) {
+            return {1, "the owner of icon " + std::to_string(icon->id) + " did not take the tap"};
+        }
+        return {0, ""};
+    }
     for (const auto& row : rows_) {
         int top = top_ + row->top;
         if (row->record.hwndCustom && y >= top && y < top + row->height) return Tap(row->name, x, y - top, hold);

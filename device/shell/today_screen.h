@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "device/resources/resource_formats.h"
+#include "device/shell/notify_area.h"
 #include "device/shell/shell_requests.h"
 #include "device/shell/today_library.h"
 #include "platform/today.h"
@@ -75,7 +76,8 @@ public:
     // Snap writes it as a PNG file.
     std::optional<Image> Render();
     ShellReply Snap(const std::string& file);
-    // A tap at a point of the screen, given to the item shown there.
+    // A tap at a point of the screen, given to the item shown there; in the
+    // top bar, to the icon of the notification area drawn there.
     ShellReply TapScreen(int x, int y, bool hold);
 
     // Paints the items that wait for a paint now (journal "today.paint").
@@ -110,6 +112,7 @@ private:
     int top_ = 0;
     std::vector<std::unique_ptr<Row>> rows_;
     int selected_ = -1;
+    NotifyArea notifyArea_;
     platform::HBITMAP background_ = 0;
     int backgroundWidth_ = 0, backgroundHeight_ = 0;
 };

@@ -105,6 +105,12 @@ std::optional<WindowRow> WindowTable::FindClass(const std::string& className) {
                      className, className);
 }
 
+std::optional<WindowRow> WindowTable::FirstOfProgram(long long pid) {
+    return FirstLive("SELECT handle, pid, local, title, class FROM windows WHERE pid = CAST(? AS INTEGER) AND ? = ? "
+                     "ORDER BY handle",
+                     std::to_string(pid), std::string());
+}
+
 std::optional<WindowRow> WindowTable::Get(HWND handle) {
     if (handle < kGlobalWindowBase) return std::nullopt;
     Statement query(device_.Db(), "SELECT handle, pid, local, title, class FROM windows WHERE handle = ?");

@@ -46,6 +46,8 @@ public:
     std::optional<WindowRow> Find(const std::string& title, const std::string& className);
     // ... of that class, whatever its title.
     std::optional<WindowRow> FindClass(const std::string& className);
+    // The first window the program `pid` made that is still there.
+    std::optional<WindowRow> FirstOfProgram(long long pid);
     std::optional<WindowRow> Get(platform::HWND handle);
     bool BringToFront(platform::HWND handle);
     // Queues a message for the window's program and wakes it.
