@@ -91,10 +91,10 @@ protected:
     }
     // The arguments of every engine start of the tray (a Today item in a
     // shell makes its own), in order.
-    std::vector<std::string> EngineStarts() {
+    std::vector<std::string> EngineStarts(const std::string& starter = "\\Windows\\TriluneTray.exe") {
         std::vector<std::string> starts;
         for (const JournalEntry& e : device.Journal("process.start")) {
-            if (e.program == "\\Windows\\TriluneTray.exe" &&
+            if (e.program == starter &&
                 e.Text("application").value_or("").find("TriluneAuto") != std::string::npos) {
                 starts.push_back(e.Text("arguments").value_or("?"));
             }
@@ -260,7 +260,8 @@ TEST_F(TrayProgram, ATapOpensThePopupInTheCornerAndTheProfileChosenThereIsApplie
     // 191 x 210 pixels, 26 above the bottom of a 240 x 320 screen.
     EXPECT_EQ(text.rfind("{\"title\":\"TrilunePopup\",\"rect\":[49,84,240,294],", 0), 0u) << text;
     // The clock stands still: the tray's first poll, which applies Previous, has not come.
-    EXPECT_EQ(EngineStarts(), std::vector<std::string>{"4"});
+    EXPECT_TRUE(EngineStarts().empty());
+    EXPECT_EQ(EngineStarts("\\Windows\\TrilunePopup.exe"), std::vector<std::string>{"4"});
     auto starts = device.Journal("process.start");
     EXPECT_EQ(starts.back().program, "\\Windows\\TrilunePopup.exe");
     EXPECT_EQ(Stored(store::kRoot, store::kCurrent), 4u);
