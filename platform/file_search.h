@@ -1,0 +1,54 @@
+// File search port: the names in a folder of the device that match a
+// pattern, as the ring tone lists and the skin list are built.
+//
+// Calls: FindFirstFileW (a device path whose last part may hold the
+// wildcards * (any run of characters, none included) and ? (one
+// character); names match without regard to case; answers the first match
+// and a search handle), FindNextFileW (the next match of that search),
+// FindClose (ends the search), GetLastError (why the last of these calls
+// failed).
+// Failure: FindFirstFileW gives INVALID_HANDLE_VALUE, the others false;
+// GetLastError then tells ERROR_FILE_NOT_FOUND (nothing matches),
+// ERROR_PATH_NOT_FOUND (the folder is missing), ERROR_INVALID_NAME (the
+// pattern is no device path), ERROR_NO_MORE_FILES (the search is through)
+// or ERROR_INVALID_HANDLE.
+#pragma once
+
+#include "platform/types.h"
+
+namespace platform {
+
+using HANDLE = std::uint32_t;
+constexpr HANDLE INVALID_HANDLE_VALUE = 0xFFFFFFFF;
+
+constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+constexpr DWORD ERROR_INVALID_HANDLE = 6;
+constexpr DWORD ERROR_NO_MORE_FILES = 18;
+constexpr DWORD ERROR_INVALID_NAME = 123;
+
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
+
+// What a search tells of each entry: the parts the product reads.
+struct WIN32_FIND_DATAW {
+    DWORD dwFileAttributes = 0;
+    DWORD nFileSizeHigh = 0;
+    DWORD nFileSizeLow = 0;
+    WideText cFileName;  // the name only, without its folder
+};
+
+class FileSearchPort {
+public:
+    virtual ~FileSearchPort() = default;
+    virtual HANDLE FindFirstFileW(const WideText& pattern, WIN32_FIND_DATAW* data) = 0;
+    virtual bool FindNextFileW(HANDLE search, WIN32_FIND_DATAW* data) = 0;
+    virtual bool FindClose(HANDLE search) = 0;
+    virtual DWORD GetLastError() = 0;
+};
+
+FileSearchPort& FileSearch();
+void InstallFileSearch(FileSearchPort* port);
+
+}  // namespace platform
