@@ -12,7 +12,7 @@ public:
     HANDLE FindFirstFileW(const WideText&, WIN32_FIND_DATAW*) override { return INVALID_HANDLE_VALUE; }
     bool FindNextFileW(HANDLE, WIN32_FIND_DATAW*) override { return false; }
     bool FindClose(HANDLE) override { return false; }
-    DWORD GetLastError() override { return ERROR_PATH_NOT_FOUND; }
+    LONG GetLastError() override { return kErrorPathNotFound; }
 };
 
 PortSlot<FileSearchPort, NullFileSearch> slot;

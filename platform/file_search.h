@@ -8,10 +8,10 @@
 // FindClose (ends the search), GetLastError (why the last of these calls
 // failed).
 // Failure: FindFirstFileW gives INVALID_HANDLE_VALUE, the others false;
-// GetLastError then tells ERROR_FILE_NOT_FOUND (nothing matches),
-// ERROR_PATH_NOT_FOUND (the folder is missing), ERROR_INVALID_NAME (the
-// pattern is no device path), ERROR_NO_MORE_FILES (the search is through)
-// or ERROR_INVALID_HANDLE.
+// GetLastError then tells kErrorFileNotFound (nothing matches),
+// kErrorPathNotFound (the folder is missing), kErrorInvalidName (the
+// pattern is no device path), kErrorNoMoreFiles (the search is through)
+// or kErrorInvalidHandle.
 #pragma once
 
 #include "platform/types.h"
@@ -20,12 +20,6 @@ namespace platform {
 
 using HANDLE = std::uint32_t;
 constexpr HANDLE INVALID_HANDLE_VALUE = 0xFFFFFFFF;
-
-constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
-constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
-constexpr DWORD ERROR_INVALID_HANDLE = 6;
-constexpr DWORD ERROR_NO_MORE_FILES = 18;
-constexpr DWORD ERROR_INVALID_NAME = 123;
 
 constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
@@ -45,7 +39,7 @@ public:
     virtual HANDLE FindFirstFileW(const WideText& pattern, WIN32_FIND_DATAW* data) = 0;
     virtual bool FindNextFileW(HANDLE search, WIN32_FIND_DATAW* data) = 0;
     virtual bool FindClose(HANDLE search) = 0;
-    virtual DWORD GetLastError() = 0;
+    virtual LONG GetLastError() = 0;
 };
 
 FileSearchPort& FileSearch();

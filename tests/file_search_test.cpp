@@ -17,7 +17,7 @@ namespace {
 
 struct Found {
     std::vector<std::string> names;
-    DWORD error = 0;  // why the search found nothing; 0 when it did
+    LONG error = kErrorSuccess;  // why the search found nothing
 };
 
 // Every match of the pattern, the search closed after it.
@@ -31,7 +31,7 @@ Found Search(const std::u16string& pattern) {
     }
     do found.names.push_back(ToUtf8(data.cFileName));
     while (FileSearch().FindNextFileW(search, &data));
-    EXPECT_EQ(FileSearch().GetLastError(), ERROR_NO_MORE_FILES);
+    EXPECT_EQ(FileSearch().GetLastError(), kErrorNoMoreFiles);
     EXPECT_TRUE(FileSearch().FindClose(search));
     return found;
 }
@@ -71,7 +71,7 @@ TEST_F(FileSearchTest, PatternsMatchAsOnThePhone) {
     struct Case {
         std::u16string pattern;
         std::vector<std::string> names;  // in the order the search gives them
-        DWORD error;
+        LONG error;
     };
     const Case cases[] = {
         {u"\\My Documents\\Tones\\*.wav", {"Alpha.wav", "beta.WAV", "Sub.wav"}, 0},
@@ -87,24 +87,24 @@ TEST_F(FileSearchTest, PatternsMatchAsOnThePhone) {
         {u"\\My Documents\\Tones\\\u00e4-t\u00d6NE.MID", {"\xC3\x84-T\xC3\xB6ne.mid"}, 0},
         {u"\\My Documents\\Tones\\ALPHA.wav", {"Alpha.wav"}, 0},
         {u"\\My Documents\\Tones", {"Tones"}, 0},
-        {u"\\My Documents\\Tones\\*.ogg", {}, ERROR_FILE_NOT_FOUND},
+        {u"\\My Documents\\Tones\\*.ogg", {}, kErrorFileNotFound},
         {u"\\My Documents\\Tones\\Ring?", {"Ring1"}, 0},
-        {u"\\My Documents\\Tones\\Ring", {}, ERROR_FILE_NOT_FOUND},
-        {u"\\My Documents\\Missing\\*.wav", {}, ERROR_PATH_NOT_FOUND},
-        {u"\\My Documents\\Tones\\Alpha.wav\\*", {}, ERROR_PATH_NOT_FOUND},
-        {u"\\My Documents\\Tones\\", {}, ERROR_INVALID_NAME},
-        {u"", {}, ERROR_INVALID_NAME},
-        {u"\\My Documents\\*\\*.wav", {}, ERROR_INVALID_NAME},
-        {u"\\My Documents\\Tones\\a<b", {}, ERROR_INVALID_NAME},
-        {u"\\My Documents\\Tones\\a|b", {}, ERROR_INVALID_NAME},
+        {u"\\My Documents\\Tones\\Ring", {}, kErrorFileNotFound},
+        {u"\\My Documents\\Missing\\*.wav", {}, kErrorPathNotFound},
+        {u"\\My Documents\\Tones\\Alpha.wav\\*", {}, kErrorPathNotFound},
+        {u"\\My Documents\\Tones\\", {}, kErrorInvalidName},
+        {u"", {}, kErrorInvalidName},
+        {u"\\My Documents\\*\\*.wav", {}, kErrorInvalidName},
+        {u"\\My Documents\\Tones\\a<b", {}, kErrorInvalidName},
+        {u"\\My Documents\\Tones\\a|b", {}, kErrorInvalidName},
         // The device's file system is all a pattern reaches.
-        {u"\\My Documents\\Tones\\..\\..\\..\\*", {}, ERROR_INVALID_NAME},
-        {u"\\..\\*", {}, ERROR_INVALID_NAME},
-        {u"\\My Documents\\Tones\\..", {}, ERROR_INVALID_NAME},
-        {u"\\My Documents\\.\\Tones\\*", {}, ERROR_INVALID_NAME},
-        {u"/etc/*", {}, ERROR_PATH_NOT_FOUND},
-        {u"\\My Documents\\Tones\\Out\\*.wav", {}, ERROR_PATH_NOT_FOUND},
-        {u"\\My Documents\\Tones\\Leak.wav", {}, ERROR_FILE_NOT_FOUND},
+        {u"\\My Documents\\Tones\\..\\..\\..\\*", {}, kErrorInvalidName},
+        {u"\\..\\*", {}, kErrorInvalidName},
+        {u"\\My Documents\\Tones\\..", {}, kErrorInvalidName},
+        {u"\\My Documents\\.\\Tones\\*", {}, kErrorInvalidName},
+        {u"/etc/*", {}, kErrorPathNotFound},
+        {u"\\My Documents\\Tones\\Out\\*.wav", {}, kErrorPathNotFound},
+        {u"\\My Documents\\Tones\\Leak.wav", {}, kErrorFileNotFound},
     };
     for (const Case& c : cases) {
         Found found = Search(c.pattern);
@@ -152,9 +152,9 @@ TEST_F(FileSearchTest, SearchesRunSideBySideAndEndOnce) {
     EXPECT_EQ(ToUtf8(wav.cFileName), "beta.WAV");
     EXPECT_TRUE(FileSearch().FindClose(first));
     EXPECT_FALSE(FileSearch().FindNextFileW(first, &wav));
-    EXPECT_EQ(FileSearch().GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(FileSearch().GetLastError(), kErrorInvalidHandle);
     EXPECT_FALSE(FileSearch().FindClose(first));
-    EXPECT_EQ(FileSearch().GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(FileSearch().GetLastError(), kErrorInvalidHandle);
     // The other search goes on through the phone's own sounds.
     ASSERT_TRUE(FileSearch().FindNextFileW(second, &mid));
     EXPECT_EQ(ToUtf8(mid.cFileName), "Alarm2.wav");
@@ -165,7 +165,7 @@ TEST_F(FileSearchTest, SearchesRunSideBySideAndEndOnce) {
 TEST(FileSearchWithoutDevice, FindsNoFolder) {
     WIN32_FIND_DATAW data;
     EXPECT_EQ(FileSearch().FindFirstFileW(u"\\Windows\\*.wav", &data), INVALID_HANDLE_VALUE);
-    EXPECT_EQ(FileSearch().GetLastError(), ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(FileSearch().GetLastError(), kErrorPathNotFound);
 }
 
 }  // namespace

@@ -86,12 +86,12 @@ public:
         std::size_t cut = pattern.find_last_of(u"\\/");
         std::u16string_view folder = cut == WideText::npos ? std::u16string_view() : std::u16string_view(pattern).substr(0, cut);
         std::u16string_view names = cut == WideText::npos ? std::u16string_view(pattern) : std::u16string_view(pattern).substr(cut + 1);
-        if (!data || !ValidFolder(folder) || !ValidName(names, true)) return Fail(ERROR_INVALID_NAME);
+        if (!data || !ValidFolder(folder) || !ValidName(names, true)) return Fail(kErrorInvalidName);
         std::error_code ec;
         fs::path root = fs::canonical(device_.FsRoot(), ec);
         auto hostFolder = folder.empty() ? std::optional<std::string>(device_.FsRoot()) : FindDeviceFile(device_, folder);
         if (ec || !hostFolder || !fs::is_directory(*hostFolder, ec) || !Inside(*hostFolder, root)) {
-            return Fail(ERROR_PATH_NOT_FOUND);
+            return Fail(kErrorPathNotFound);
         }
         std::vector<WIN32_FIND_DATAW> found;
         for (const auto& entry : fs::directory_iterator(*hostFolder, ec)) {
@@ -100,32 +100,32 @@ public:
             if (entry.is_symlink(ec) && !Inside(entry.path(), root)) continue;
             found.push_back(Describe(entry));
         }
-        if (found.empty()) return Fail(ERROR_FILE_NOT_FOUND);
+        if (found.empty()) return Fail(kErrorFileNotFound);
         std::sort(found.begin(), found.end(), [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
             return FoldName(a.cFileName) < FoldName(b.cFileName);
         });
         HANDLE search = nextHandle_++;
         *data = found.front();
         searches_[search] = Search{std::move(found), 1};
-        lastError_ = 0;
+        lastError_ = kErrorSuccess;
         return search;
     }
 
     bool FindNextFileW(HANDLE search, WIN32_FIND_DATAW* data) override {
         auto at = searches_.find(search);
-        if (at == searches_.end() || !data) return Refuse(ERROR_INVALID_HANDLE);
+        if (at == searches_.end() || !data) return Refuse(kErrorInvalidHandle);
         Search& s = at->second;
-        if (s.next >= s.found.size()) return Refuse(ERROR_NO_MORE_FILES);
+        if (s.next >= s.found.size()) return Refuse(kErrorNoMoreFiles);
         *data = s.found[s.next++];
         return true;
     }
 
     bool FindClose(HANDLE search) override {
-        if (searches_.erase(search) == 0) return Refuse(ERROR_INVALID_HANDLE);
+        if (searches_.erase(search) == 0) return Refuse(kErrorInvalidHandle);
         return true;
     }
 
-    DWORD GetLastError() override { return lastError_; }
+    LONG GetLastError() override { return lastError_; }
 
 private:
     struct Search {
@@ -133,11 +133,11 @@ private:
         std::size_t next = 0;
     };
 
-    HANDLE Fail(DWORD error) {
+    HANDLE Fail(LONG error) {
         lastError_ = error;
         return INVALID_HANDLE_VALUE;
     }
-    bool Refuse(DWORD error) {
+    bool Refuse(LONG error) {
         lastError_ = error;
         return false;
     }
@@ -145,7 +145,7 @@ private:
     Device& device_;
     std::map<HANDLE, Search> searches_;
     HANDLE nextHandle_ = 1;
-    DWORD lastError_ = 0;
+    LONG lastError_ = kErrorSuccess;
 };
 
 }  // namespace
