@@ -35,8 +35,6 @@ bool Matches(std::u16string_view name, std::u16string_view pattern) {
 
 }  // namespace
 
-bool HasWildcard(std::u16string_view pattern) { return pattern.find_first_of(u"*?") != std::u16string_view::npos; }
-
 bool NameMatches(std::u16string_view name, std::u16string_view pattern) {
     std::u16string foldedName = Folded(name), foldedPattern = Folded(pattern);
     if (Matches(foldedName, foldedPattern)) return true;

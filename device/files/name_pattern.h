@@ -3,8 +3,6 @@
 
 #include <string_view>
 
-// Whether `pattern` holds a wildcard (* or ?).
-bool HasWildcard(std::u16string_view pattern);
 // Whether a file name matches: * stands for any run of characters (none
 // included), ? for exactly one, every other character for itself without
 // regard to case. As on the platform, a pattern ending in ".*" also takes
