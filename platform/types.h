@@ -22,13 +22,16 @@ constexpr HWND kNoWindow = 0;
 // A UTF-16 string as the platform passes it.
 using WideText = std::u16string;
 
-// Result codes of registry and process calls.
+// Result codes of registry, process and file calls.
 constexpr LONG kErrorSuccess = 0;
 constexpr LONG kErrorFileNotFound = 2;
+constexpr LONG kErrorPathNotFound = 3;
 constexpr LONG kErrorAccessDenied = 5;
 constexpr LONG kErrorInvalidHandle = 6;
 constexpr LONG kErrorBadFormat = 11;
+constexpr LONG kErrorNoMoreFiles = 18;
 constexpr LONG kErrorInvalidParameter = 87;
+constexpr LONG kErrorInvalidName = 123;
 constexpr LONG kErrorMoreData = 234;
 constexpr LONG kErrorNoMoreItems = 259;
 constexpr LONG kErrorBadDatabase = 1009;  // the registry's store is damaged or unreadable

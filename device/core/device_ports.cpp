@@ -61,6 +61,7 @@ void DevicePorts::Attach(const std::string& folder, const std::u16string& module
     ports_.push_back(Install(MakeSimulatedNotifications(*device_), platform::InstallNotifications));
     ports_.push_back(Install(MakeSimulatedCalendar(*device_), platform::InstallCalendar));
     ports_.push_back(Install(MakeSimulatedShortcuts(*device_), platform::InstallShortcuts));
+    ports_.push_back(Install(MakeSimulatedFileSearch(*device_), platform::InstallFileSearch));
     auto resources = std::make_unique<SimulatedResources>(LinkedResources());
     resources_ = resources.get();
     ports_.push_back(Install<platform::ResourcesPort>(std::move(resources), platform::InstallResources));

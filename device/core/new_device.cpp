@@ -43,7 +43,11 @@ constexpr const char* kSounds[] = {"Windows Default.wav", "Ring1.wav",   "Ring2.
                                    "Alarm2.wav",          "Notify.wav",  "Startup.wav",    "Connect.wav",
                                    "Disconnect.wav",      "Vibrate.wav", "Infbeg.wav"};
 
-constexpr const char* kProductPrograms[] = {"TriluneAuto", "TrilunePopup", "TriluneOptions", "TriluneTray"};
+// The product's programs, and the platform's help viewer that the settings
+// program starts.
+constexpr const char* kPrograms[] = {"TriluneAuto", "TrilunePopup", "TriluneOptions", "TriluneTray", "peghelp"};
+// The product's help, which the package puts beside the programs.
+constexpr const char* kHelpFile = "Trilune-Pro.htm";
 // The Today item's library, built beside the programs, and where the
 // package puts it on the phone.
 constexpr const char* kTodayLibrary = "Trilune.so";
@@ -144,10 +148,16 @@ bool SetUpNewDevice(Device& device, const NewDeviceOptions& options, std::string
 
 int PlaceBuiltPrograms(Device& device, const std::string& binFolder) {
     int placed = 0;
-    for (const char* program : kProductPrograms) {
+    for (const char* program : kPrograms) {
         std::string binary = binFolder + "/" + program;
         if (access(binary.c_str(), X_OK) != 0) continue;
         if (WriteProgramStub(device, u"\\Windows\\" + FromUtf8(program) + u".exe", binary)) ++placed;
+    }
+    auto help = MakeDeviceFilePath(device, u"\\Windows\\" + FromUtf8(kHelpFile));
+    std::error_code ec;
+    if (help && std::filesystem::copy_file(binFolder + "/" + kHelpFile, *help,
+                                           std::filesystem::copy_options::overwrite_existing, ec)) {
+        ++placed;
     }
     std::string library = binFolder + "/" + kTodayLibrary;
     if (access(library.c_str(), R_OK) == 0 && WriteProgramStub(device, kTodayLibraryPath, library) &&

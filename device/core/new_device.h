@@ -16,8 +16,9 @@ struct NewDeviceOptions {
 
 bool SetUpNewDevice(Device& device, const NewDeviceOptions& options, std::string* error);
 
-// Places a stub in \Windows for every product program found in `binFolder`,
-// so that the device starts the built binaries, and one for the Today
+// Places a stub in \Windows for every product program found in `binFolder`
+// and for the help viewer, so that the device starts the built binaries,
+// the product's help file (Trilune-Pro.htm) beside them, and one for the Today
 // item's library (\Windows\Trilune.dll), which it registers under
 // HKLM\Software\Microsoft\Today\Items\Trilune (DLL, Enabled 1) as the
 // package does. Returns how many it placed.

@@ -9,6 +9,7 @@
 #include "platform/calendar.h"
 #include "platform/clock.h"
 #include "platform/data_protection.h"
+#include "platform/file_search.h"
 #include "platform/locale.h"
 #include "platform/message_box.h"
 #include "platform/notifications.h"
@@ -36,3 +37,4 @@ std::unique_ptr<platform::DataProtectionPort> MakeSimulatedDataProtection(Device
 std::unique_ptr<platform::NotificationsPort> MakeSimulatedNotifications(Device& device);
 std::unique_ptr<platform::CalendarPort> MakeSimulatedCalendar(Device& device);
 std::unique_ptr<platform::ShortcutsPort> MakeSimulatedShortcuts(Device& device);
+std::unique_ptr<platform::FileSearchPort> MakeSimulatedFileSearch(Device& device);
