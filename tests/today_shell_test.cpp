@@ -433,3 +433,19 @@ TEST_F(TodayShell, TheWindowedTopBarShowsTheTraysIconAndGivesItTapsAndHolds) {
     window.Refresh();
     EXPECT_EQ(window.Picture().pixelColor(iconLeft + 4, 13), bar);
 }
+
+// Periods of a millisecond neither starve the shell nor hang a clock move:
+// each timer gets its hundred ticks of the move, then the shell answers.
+TEST_F(TodayShell, MillisecondPeriodsNeitherStarveTheShellNorHangAnHoursClockMove) {
+    SetRoot(store::kSysDelay, 1);
+    SetRoot(store::kAutoDelay, 1);
+    device.SetDword(HKEY_LOCAL_MACHINE, store::kAutoStateKey, store::kActive, 1);
+    Start();
+    ASSERT_EQ(Cli({"clock", "advance", "1h"}), "");
+    EXPECT_EQ(Cli({"clock", "show"}), "2026-12-14 11:00:00 set\n");
+    EXPECT_EQ(Cli({"today", "items"}), "Date library=- height=20 selected=no\n"
+                                       "Trilune library=\\Windows\\Trilune.dll height=24 selected=no\n");
+    ASSERT_EQ(Cli({"today", "tap", "100", "10"}), "");
+    EXPECT_EQ(Root(store::kCurrent), 3u);
+}
+
