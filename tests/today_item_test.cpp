@@ -481,7 +481,10 @@ TEST_F(TodayItem, ThePollFollowsAutomaticModeOnTheItemsTimerAndSwitchesBackToPre
     SetRoot(store::kCurrent, 4);
     SetAuto(store::kActive, 1);
     SetAuto(store::kMeeting, 1);
+    EXPECT_EQ(Item().autoModeIndex, 1);  // the switch shows "off"
     poll();
+    // Within one poll: the switch green (SYNC image 0), the scan timer running.
+    EXPECT_EQ(Item().autoModeIndex, 0);
     EXPECT_EQ(Auto(store::kPrevious), 4u);
     EXPECT_EQ(Timers(), (std::map<std::uint64_t, std::int64_t>{{1, 15000}, {2, 1000}, {4, 7000}}));
     EXPECT_EQ(Item().meeting, 1u);
