@@ -407,7 +407,7 @@ TEST(Popup, TraySelectionPlacesThePopupInTheBottomRightCornerAboveANarrowScreens
 // Names are shown as stored, cut to what their buffers hold (99 characters
 // on a button, 255 on the status line), and never used as a format; slots
 // that are missing, name a missing profile or hold another type read as the
-// Part 1.1 reads do. Only the keys opened for missing profiles are added.
+// settings key wrapper reads them. Only the keys opened for missing profiles are added.
 TEST(Popup, ButtonsAndStatusLineShowOddNamesAsStoredAndCutToTheirBuffers) {
     const std::u16string longName = [] {
         std::u16string text;
