@@ -81,6 +81,11 @@ bool TestDevice::PlaceUiFixture() {
     return WriteProgramStub(*device_, u"\\Windows\\TriluneUiFixture.exe", std::string(TRILUNE_BIN_DIR) + "/TriluneUiFixture");
 }
 
+bool TestDevice::PlaceDialogHost() {
+    return WriteProgramStub(*device_, u"\\Windows\\TriluneDialogHost.exe",
+                            std::string(TRILUNE_BIN_DIR) + "/TriluneDialogHost");
+}
+
 bool TestDevice::PlaceTimerFixture() {
     return WriteProgramStub(*device_, u"\\Windows\\TriluneTimerFixture.exe",
                             std::string(TRILUNE_BIN_DIR) + "/TriluneTimerFixture");

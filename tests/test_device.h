@@ -35,6 +35,9 @@ public:
     void WriteDefaultStore();
     // Places the UI tests' dialog program as \Windows\TriluneUiFixture.exe.
     bool PlaceUiFixture();
+    // Places the settings program's dialog host as \Windows\TriluneDialogHost.exe,
+    // beside the settings program, where its dialogs look for pictures and the tray.
+    bool PlaceDialogHost();
     // Places the timer tests' windowed program as \Windows\TriluneTimerFixture.exe.
     bool PlaceTimerFixture();
     // Starts it with `command` (not waiting for it to end) and waits until
