@@ -9,6 +9,8 @@
 
 #include "common/profile_number.h"
 #include "device/core/device_ports.h"
+#include "options/ringtone_location_dialog.h"
+#include "options/sim_pin_dialog.h"
 #include "platform/messages.h"
 #include "platform/types.h"
 
@@ -24,6 +26,8 @@ struct HostedDialog {
 // One row per dialog: its name on the command line and its entry.
 constexpr HostedDialog kDialogs[] = {
     {"none", nullptr},
+    {"ringtone-location", [](HWND owner, ProfileNumber) { return ShowRingtoneLocation(owner); }},
+    {"sim-pin", [](HWND, ProfileNumber) { return ShowSimPin(); }},
 };
 
 }  // namespace
