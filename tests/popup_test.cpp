@@ -59,15 +59,8 @@ public:
         device.SetText(HKEY_CURRENT_USER, store::kRingToneKey, store::kPlatformScript, u"untouched");
     }
 
-    void Queue(const std::vector<std::string>& action) {
-        std::vector<std::string> args = {"ui"};
-        args.insert(args.end(), action.begin(), action.end());
-        std::string err;
-        ASSERT_EQ(device.Cli(args, nullptr, &err), 0) << err;
-    }
-    void QueueAll(const std::vector<std::vector<std::string>>& actions) {
-        for (const auto& action : actions) Queue(action);
-    }
+    void Queue(const std::vector<std::string>& action) { device.QueueUi({action}); }
+    void QueueAll(const std::vector<std::vector<std::string>>& actions) { device.QueueUi(actions); }
     // Runs the popup and waits for every program it started.
     int Run(const std::string& program = "TrilunePopup.exe") {
         int exitCode = device.Run(program, "");
@@ -103,11 +96,7 @@ public:
     std::string ProfileScript(std::uint32_t profile) {
         return device.Text(HKEY_LOCAL_MACHINE, ProfileKey(profile), store::kScript).value_or("?");
     }
-    std::string Remaining() {
-        std::string out;
-        device.Cli({"ui", "list"}, &out);
-        return out;
-    }
+    std::string Remaining() { return device.QueuedUi(); }
 
     TestDevice device;
     std::string files;

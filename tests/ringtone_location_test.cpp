@@ -30,20 +30,9 @@ public:
         else device.DeleteValue(HKEY_CURRENT_USER, kRingKey, store::kRingDirectory);
     }
     std::optional<std::string> Stored() { return device.Text(HKEY_CURRENT_USER, kRingKey, store::kRingDirectory); }
-    void Queue(const std::vector<std::vector<std::string>>& actions) {
-        for (const auto& action : actions) {
-            std::vector<std::string> args = {"ui"};
-            args.insert(args.end(), action.begin(), action.end());
-            std::string err;
-            ASSERT_EQ(device.Cli(args, nullptr, &err), 0) << err;
-        }
-    }
+    void Queue(const std::vector<std::vector<std::string>>& actions) { device.QueueUi(actions); }
     int Run() { return device.Run("TriluneDialogHost.exe", "ringtone-location"); }
-    std::string Remaining() {
-        std::string out;
-        device.Cli({"ui", "list"}, &out);
-        return out;
-    }
+    std::string Remaining() { return device.QueuedUi(); }
 
     TestDevice device;
     std::string dump;

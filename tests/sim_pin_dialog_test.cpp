@@ -27,14 +27,7 @@ public:
         EXPECT_TRUE(device.PlaceDialogHost());
         files = std::filesystem::path(device.Folder()).parent_path().string();
     }
-    void Queue(const std::vector<std::vector<std::string>>& actions) {
-        for (const auto& action : actions) {
-            std::vector<std::string> args = {"ui"};
-            args.insert(args.end(), action.begin(), action.end());
-            std::string err;
-            ASSERT_EQ(device.Cli(args, nullptr, &err), 0) << err;
-        }
-    }
+    void Queue(const std::vector<std::vector<std::string>>& actions) { device.QueueUi(actions); }
     void Run() { EXPECT_EQ(device.Run("TriluneDialogHost.exe", "sim-pin"), 0); }
     std::vector<std::uint8_t> Stored() {
         auto value = device.Value(HKEY_LOCAL_MACHINE, kRoot, store::kSimPin);
@@ -60,11 +53,7 @@ public:
         }
         return all;
     }
-    std::string Remaining() {
-        std::string out;
-        device.Cli({"ui", "list"}, &out);
-        return out;
-    }
+    std::string Remaining() { return device.QueuedUi(); }
 
     TestDevice device;
     std::string files;
