@@ -1,5 +1,5 @@
-// Reading what `ui dump` wrote of a dialog: one control's JSON object by
-// its number, and the fields the tests look at.
+// Reading what `ui dump` wrote of a dialog in the tests: one control's JSON
+// object by its number, and the fields the tests look at.
 #pragma once
 
 #include <cstdlib>
@@ -11,16 +11,13 @@
 #include "device/core/device.h"
 #include "journal.h"
 
-// One control of a dump: its JSON object, from its number up to the next control.
-inline std::string ControlJson(const std::string& dump, int id) {
-    std::size_t at = dump.find("{\"id\":" + std::to_string(id) + ",");
-    if (at == std::string::npos) return "";
-    std::size_t end = dump.find("{\"id\":", at + 1);
-    return dump.substr(at, end == std::string::npos ? std::string::npos : end - at);
-}
+// The whole of a file the dialog wrote; empty when there is none.
+std::string ReadText(const std::string& path);
 
-// The "text" field as it would be written for `text`.
-inline std::string TextField(const std::u16string& text) { return "\"text\":" + JsonString(ToUtf8(text)) + ","; }
+// One control of a dump: its JSON object, from its number up to the next control.
+std::string ControlJson(const std::string& dump, int id);
+// The "text" field of a control as the dump writes it, to find in ControlJson.
+std::string TextField(const std::u16string& text);
 
 // A number field of a control ("selected", "position", "check"); -99 when absent.
 inline long long NumberField(const std::string& control, const std::string& name) {

@@ -10,6 +10,8 @@
 #include "common/profile_number.h"
 #include "device/core/device_ports.h"
 #include "options/rename_dialog.h"
+#include "options/ringtone_location_dialog.h"
+#include "options/sim_pin_dialog.h"
 #include "platform/messages.h"
 #include "platform/types.h"
 
@@ -26,6 +28,8 @@ struct HostedDialog {
 constexpr HostedDialog kDialogs[] = {
     {"none", nullptr},
     {"rename", ShowRename},
+    {"ringtone-location", [](HWND owner, ProfileNumber) { return ShowRingtoneLocation(owner); }},
+    {"sim-pin", [](HWND, ProfileNumber) { return ShowSimPin(); }},
 };
 
 }  // namespace

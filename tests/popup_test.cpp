@@ -18,11 +18,11 @@
 #include <thread>
 
 #include "common/store_layout.h"
+#include "dialog_dump.h"
 #include "device/files/device_files.h"
 #include "device/processes/device_processes.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
-#include "dialog_dump.h"
 #include "test_device.h"
 
 using namespace platform;
@@ -35,13 +35,6 @@ const std::string kEngine = "\\Windows\\TriluneAuto.exe";
 const std::string kFolder = "\\Program Files\\Trilune-Pro";
 constexpr long long kDefaultBeep = 0;
 constexpr long long kExclamationBeep = 0x30;
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::u16string ProfileKey(std::uint32_t profile) {
     return kRoot + u"\\" + FromUtf8(std::to_string(profile));
@@ -66,15 +59,8 @@ public:
         device.SetText(HKEY_CURRENT_USER, store::kRingToneKey, store::kPlatformScript, u"untouched");
     }
 
-    void Queue(const std::vector<std::string>& action) {
-        std::vector<std::string> args = {"ui"};
-        args.insert(args.end(), action.begin(), action.end());
-        std::string err;
-        ASSERT_EQ(device.Cli(args, nullptr, &err), 0) << err;
-    }
-    void QueueAll(const std::vector<std::vector<std::string>>& actions) {
-        for (const auto& action : actions) Queue(action);
-    }
+    void Queue(const std::vector<std::string>& action) { device.QueueUi({action}); }
+    void QueueAll(const std::vector<std::vector<std::string>>& actions) { device.QueueUi(actions); }
     // Runs the popup and waits for every program it started.
     int Run(const std::string& program = "TrilunePopup.exe") {
         int exitCode = device.Run(program, "");
@@ -110,11 +96,7 @@ public:
     std::string ProfileScript(std::uint32_t profile) {
         return device.Text(HKEY_LOCAL_MACHINE, ProfileKey(profile), store::kScript).value_or("?");
     }
-    std::string Remaining() {
-        std::string out;
-        device.Cli({"ui", "list"}, &out);
-        return out;
-    }
+    std::string Remaining() { return device.QueuedUi(); }
 
     TestDevice device;
     std::string files;

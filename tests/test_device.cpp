@@ -81,6 +81,21 @@ bool TestDevice::PlaceUiFixture() {
     return WriteProgramStub(*device_, u"\\Windows\\TriluneUiFixture.exe", std::string(TRILUNE_BIN_DIR) + "/TriluneUiFixture");
 }
 
+void TestDevice::QueueUi(const std::vector<std::vector<std::string>>& actions) {
+    for (const auto& action : actions) {
+        std::vector<std::string> args = {"ui"};
+        args.insert(args.end(), action.begin(), action.end());
+        std::string err;
+        ASSERT_EQ(Cli(args, nullptr, &err), 0) << err;
+    }
+}
+
+std::string TestDevice::QueuedUi() {
+    std::string out;
+    Cli({"ui", "list"}, &out);
+    return out;
+}
+
 bool TestDevice::PlaceDialogHost() {
     return WriteProgramStub(*device_, u"\\Windows\\TriluneDialogHost.exe",
                             std::string(TRILUNE_BIN_DIR) + "/TriluneDialogHost");

@@ -47,6 +47,11 @@ public:
 
     // Runs a device program as the platform would and waits for it.
     int Run(const std::string& program, const std::string& commandLine);
+    // Queues ui actions (words after "ui") for the next headless dialogs, in
+    // order; an action refused fails the test.
+    void QueueUi(const std::vector<std::vector<std::string>>& actions);
+    // The actions still queued, as `ui list` prints them.
+    std::string QueuedUi();
     // Runs trilune-device on this device; fills its output.
     int Cli(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr);
 

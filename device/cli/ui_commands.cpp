@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <unistd.h>
 
 #include "common/wstring.h"
 #include "device/cli/cli.h"
+#include "device/files/device_files.h"
 #include "device/processes/device_processes.h"
 #include "device/core/new_device.h"
 #include "device/message_boxes/message_box_answers.h"
@@ -133,6 +136,137 @@ int Gallery(const CliArgs& args) {
     return 0;
 }
 
+// The programs as they run, one picture per row, language and orientation.
+// Device code knows the programs only by name: a row whose program is not
+// built is skipped. A dialog of the settings program that runs apart from
+// the page runs through the dialog host, a tool of the tests.
+struct Shot {
+    const char* program;    // in \Windows, or built beside this tool
+    const char* arguments;  // its command line
+    const char* name;       // of the pictures
+};
+constexpr Shot kShots[] = {
+    {"TrilunePopup.exe", "", "popup"},
+    {"TriluneDialogHost.exe", "ringtone-location", "ringtone-location"},
+    {"TriluneDialogHost.exe", "sim-pin", "sim-pin"},
+};
+
+struct ShotLanguage {
+    unsigned id;
+    const char* name;
+};
+constexpr ShotLanguage kShotLanguages[] = {
+    {0x0409, "english"}, {0x0407, "german"}, {0x0410, "italian"}, {0x041D, "swedish"}};
+
+// A device folder that is removed with the object.
+struct ThrowawayFolder {
+    ThrowawayFolder() {
+        std::string pattern = (fs::temp_directory_path() / "trilune-shots.XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~ThrowawayFolder() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+// A device to take one picture on: a copy of `from` when it is a device,
+// else a new one with the store of a fresh install.
+std::unique_ptr<Device> ShotDevice(const std::string& from, const std::string& folder, unsigned language,
+                                   bool landscape, std::string* problem) {
+    std::error_code ec;
+    NewDeviceOptions options;
+    options.language = language;
+    if (landscape) std::swap(options.screenWidth, options.screenHeight);
+    bool copy = Device::Exists(from);
+    if (copy) {
+        fs::copy(from, folder, fs::copy_options::recursive, ec);
+        if (ec) {
+            *problem = "cannot copy the device: " + ec.message();
+            return nullptr;
+        }
+    }
+    auto device = Device::Open(folder, copy ? nullptr : &options, problem);
+    if (!device) return nullptr;
+    ClearUiActions(*device);
+    device->SetState("language", std::to_string(language));
+    device->SetState("screen", std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight));
+    if (copy) return device;
+    PlaceBuiltPrograms(*device, ExecutableFolder());
+    // The store as the installer leaves it, written by its own tool.
+    const std::u16string writer = u"\\Windows\\trilune-default-store.exe";
+    int exitCode = 1;
+    auto program = WriteProgramStub(*device, writer, ExecutableFolder() + "/trilune-default-store")
+                       ? FindProgram(*device, writer, u"")
+                       : std::nullopt;
+    if (!program || !StartProgram(*device, *program, u"", true, &exitCode) || exitCode != 0) {
+        *problem = "cannot write the default store (trilune-default-store beside this tool)";
+        return nullptr;
+    }
+    return device;
+}
+
+// The program of a row on the device, placed from beside this tool when
+// the device lacks it.
+std::optional<ProgramStart> ShotProgram(Device& device, const std::string& program) {
+    std::u16string name = FromUtf8(program);
+    if (auto found = FindProgram(device, name, u"")) return found;
+    std::string binary = ExecutableFolder() + "/" + ProgramName(program);
+    if (access(binary.c_str(), X_OK) != 0) return std::nullopt;
+    if (!WriteProgramStub(device, u"\\Windows\\" + name, binary)) return std::nullopt;
+    return FindProgram(device, name, u"");
+}
+
+int Shots(const std::string& folder, const CliArgs& args) {
+    Expect(args.size() >= 2, "ui shots FOLDER [NAME...]");
+    fs::path out = fs::absolute(args[1]);
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    if (ec) Die(1, "cannot make " + out.string() + ": " + ec.message());
+    std::vector<std::string> wanted(args.begin() + 2, args.end());
+    for (const std::string& name : wanted) {
+        Expect(std::any_of(std::begin(kShots), std::end(kShots), [&](const Shot& s) { return name == s.name; }),
+               "no shot named " + name);
+    }
+    int written = 0;
+    for (const Shot& shot : kShots) {
+        if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), shot.name) == wanted.end()) continue;
+        for (const ShotLanguage& language : kShotLanguages) {
+            for (bool landscape : {false, true}) {
+                std::string base = std::string(shot.name) + "-" + language.name + (landscape ? "-landscape" : "-portrait");
+                ThrowawayFolder scratch;
+                if (scratch.path.empty()) Die(1, "cannot make a folder for the device");
+                std::string problem;
+                auto device = ShotDevice(folder, scratch.path + "/device", language.id, landscape, &problem);
+                if (!device) Die(1, base + ": " + problem);
+                auto program = ShotProgram(*device, shot.program);
+                if (!program) {
+                    std::printf("skipped %s: no %s\n", base.c_str(), shot.program);
+                    continue;
+                }
+                // The picture and the dump are taken once the dialog has
+                // handled what its start sent it; with no action left it closes.
+                std::string png = (out / (base + ".png")).string(), json = (out / (base + ".json")).string();
+                fs::remove(png, ec);
+                if (!QueueUiAction(*device, {"snap", png}) || !QueueUiAction(*device, {"dump", json})) {
+                    Die(1, base + ": cannot queue the picture");
+                }
+                int exitCode = 0;
+                if (!StartProgram(*device, *program, FromUtf8(shot.arguments), true, &exitCode)) {
+                    Die(1, base + ": cannot start " + shot.program);
+                }
+                SettlePrograms(*device, 15000);
+                if (!fs::exists(png)) Die(1, base + ": " + shot.program + " showed no dialog");
+                std::printf("%s\n", png.c_str());
+                ++written;
+            }
+        }
+    }
+    if (written == 0) Die(1, "no program to take pictures of");
+    return 0;
+}
+
 // The box of a windowed run, for programs that carry no Qt: shown on the
 // display, the answer printed. Needs no device.
 int MessageBox(const CliArgs& args) {
@@ -170,6 +304,7 @@ int Ui(const std::string& folder, const CliArgs& args) {
     if (args[0] == "messagebox") return MessageBox(args);
     if (args[0] == "render") return Render(folder, args);
     if (args[0] == "gallery") return Gallery(args);
+    if (args[0] == "shots") return Shots(folder, args);
     if (args[0] == "list" || args[0] == "clear") {
         Expect(args.size() == 1, "ui " + args[0] + " takes no arguments");
         auto device = OpenDevice(folder);
@@ -212,7 +347,8 @@ TRILUNE_CLI_COMMAND(Ui, "ui", 80, R"(  ui ACTION                queue an action 
                             WM_CLOSE that other programs post to it
         snap FILE.png       picture of the dialog on top
         dump FILE.json      the dialog on top as JSON: {"title","rect","font",
-                            "controls":[{"id","kind","class","style","text",
+                            "controls":[{"id","kind","class","style","text"
+                            (stars for a masked edit),
                             "visible","enabled","rect",...}],"done",
                             "menuBar":{"menu","buttons":[{"position",
                             "bitmap","command","text","tip"}],"items":[{"text",
@@ -240,6 +376,17 @@ TRILUNE_CLI_COMMAND(Ui, "ui", 80, R"(  ui ACTION                queue an action 
                            English portrait one), any other template as
                            PROGRAM-TEMPLATE-ORIENTATION.png; prints each
                            file written
+  ui shots FOLDER [NAME...]
+                           the programs as they run from a real store: each
+                           program of the shots table (popup, ringtone-location,
+                           sim-pin; NAMEs choose some) started on a throwaway
+                           device, a copy of the device when there is one, else
+                           a new one with the store of a fresh install, in the
+                           four languages and both orientations; once it is
+                           idle its dialog is saved as NAME-LANGUAGE-
+                           ORIENTATION.png, with the dialog's dump (ui dump)
+                           as .json beside it, and closed; prints each picture
+                           written, or "skipped" for a program not built
   ui messagebox --text TEXT --caption TEXT --flags N [--png FILE]
                            show a message box on the display (the boxes of a
                            windowed run of a program without Qt); flags as

@@ -16,10 +16,17 @@ std::string Rect(const RECT& r) {
 
 std::string Bool(bool value) { return value ? "true" : "false"; }
 
+// A masked edit may hold a PIN: a dump shows it as the screen does, one
+// star a character.
+std::string ShownText(const Control& c) {
+    if (c.kind == ControlKind::Edit && (c.style & ES_PASSWORD)) return std::string(c.text.size(), '*');
+    return ToUtf8(c.text);
+}
+
 std::string ControlJson(const DialogManager& manager, const Control& c) {
     std::string json = "{\"id\":" + std::to_string(c.id) + ",\"kind\":" + JsonString(KindName(c.kind)) +
                        ",\"class\":" + JsonString(ToUtf8(c.className)) + ",\"style\":" + std::to_string(c.style) +
-                       ",\"text\":" + JsonString(ToUtf8(c.text)) + ",\"visible\":" + Bool(c.visible) +
+                       ",\"text\":" + JsonString(ShownText(c)) + ",\"visible\":" + Bool(c.visible) +
                        ",\"enabled\":" + Bool(c.enabled) + ",\"rect\":" + Rect(c.rect);
     switch (c.kind) {
         case ControlKind::Button:
