@@ -658,23 +658,12 @@ TEST(OptionsPage, AStoreWithoutProfilesListsNoneAndNothingIsSaved) {
 TEST(OptionsPage, ASecondStartBringsTheOpenPageToTheFront) {
     OptionsDevice page;
     page.Queue({"wait", "30000"});
-    auto program = FindProgram(page.device.Raw(), u"TriluneOptions.exe", u"");
-    ASSERT_TRUE(program);
-    ASSERT_TRUE(StartProgram(page.device.Raw(), *program, u"", false, nullptr));
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (page.device.Journal("ui.dialog").empty() && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_EQ(page.device.Journal("ui.dialog").size(), 1u);
+    ASSERT_TRUE(page.device.StartShown(u"TriluneOptions.exe"));
     EXPECT_EQ(page.device.Run("TriluneOptions.exe", ""), 0);
     auto fronts = page.device.Journal("window.front");
     ASSERT_EQ(fronts.size(), 1u);
     EXPECT_EQ(fronts[0].Text("title"), "TriluneOptions");
     EXPECT_EQ(fronts[0].Flag("owned"), true);
     EXPECT_EQ(page.device.Journal("ui.dialog").size(), 1u);
-    page.device.Attach();
-    HWND shown = Windows().FindWindowW(u"", u"TriluneOptions");
-    ASSERT_NE(shown, kNoWindow);
-    ASSERT_TRUE(Windows().PostMessageW(shown, WM_CLOSE, 0, 0));
-    EXPECT_TRUE(SettlePrograms(page.device.Raw(), 15000));
+    EXPECT_TRUE(page.device.CloseWindow(u"TriluneOptions"));
 }

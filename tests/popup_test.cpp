@@ -326,13 +326,7 @@ TEST(Popup, ASecondStartBringsTheShownPopupToTheFront) {
     PopupDevice popup;
     std::string before = popup.device.Export();
     popup.Queue({"wait", "30000"});
-    auto program = FindProgram(popup.device.Raw(), u"TrilunePopup.exe", u"");
-    ASSERT_TRUE(program);
-    ASSERT_TRUE(StartProgram(popup.device.Raw(), *program, u"", false, nullptr));
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (popup.device.Journal("ui.dialog").empty() && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    ASSERT_TRUE(popup.device.StartShown(u"TrilunePopup.exe"));
     ASSERT_EQ(popup.device.Journal("ui.dialog").size(), 1u);
 
     EXPECT_EQ(popup.device.Run("TrilunePopup.exe", ""), 0);
@@ -343,11 +337,7 @@ TEST(Popup, ASecondStartBringsTheShownPopupToTheFront) {
     EXPECT_EQ(popup.device.Journal("ui.dialog").size(), 1u);
 
     // The shown popup closes as a close box would close it.
-    popup.device.Attach();
-    HWND shown = Windows().FindWindowW(u"", u"TrilunePopup");
-    ASSERT_NE(shown, kNoWindow);
-    ASSERT_TRUE(Windows().PostMessageW(shown, WM_CLOSE, 0, 0));
-    EXPECT_TRUE(SettlePrograms(popup.device.Raw(), 15000));
+    EXPECT_TRUE(popup.device.CloseWindow(u"TrilunePopup"));
     auto starts = popup.device.Journal("process.start");
     EXPECT_EQ(starts.size(), 2u);
     EXPECT_EQ(popup.device.Export(), before);

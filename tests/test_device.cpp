@@ -119,6 +119,25 @@ std::optional<JournalEntry> TestDevice::StartTimerFixture(const std::u16string& 
     return std::nullopt;
 }
 
+bool TestDevice::StartShown(const std::u16string& program) {
+    auto found = FindProgram(*device_, program, u"");
+    std::size_t before = Journal("ui.dialog").size();
+    if (!found || !StartProgram(*device_, *found, u"", false, nullptr)) return false;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < until) {
+        if (Journal("ui.dialog").size() > before) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+bool TestDevice::CloseWindow(const std::u16string& title) {
+    Attach();
+    platform::HWND shown = platform::Windows().FindWindowW(u"", title);
+    if (shown == platform::kNoWindow || !platform::Windows().PostMessageW(shown, platform::WM_CLOSE, 0, 0)) return false;
+    return SettlePrograms(*device_, 15000);
+}
+
 std::vector<std::string> TestDevice::StateLines(const std::string& name) {
     std::string out, err;
     EXPECT_EQ(Cli({"state"}, &out, &err), 0) << err;

@@ -45,6 +45,13 @@ public:
     // got there.
     std::optional<JournalEntry> StartTimerFixture(const std::u16string& command);
 
+    // Starts a dialog program of \Windows (not waiting for it to end) and
+    // waits until its dialog is shown; false when it never shows.
+    bool StartShown(const std::u16string& program);
+    // Sends WM_CLOSE to the top-level window titled `title`, as a close box
+    // would, and waits for every program to end; false when there is none.
+    bool CloseWindow(const std::u16string& title);
+
     // Runs a device program as the platform would and waits for it.
     int Run(const std::string& program, const std::string& commandLine);
     // Queues ui actions (words after "ui") for the next headless dialogs, in

@@ -210,6 +210,10 @@ TEST_F(TrayProgram, ATapOpensThePopupAndAHoldTheSettingsProgramFromItsOwnFolder)
     // once it has ended.
     ASSERT_TRUE(WriteProgramStub(device.Raw(), u"\\Windows\\TrilunePopup.exe",
                                  std::string(TRILUNE_BIN_DIR) + "/TriluneAuto"));
+    // And no settings program at all.
+    auto options = FindDeviceFile(device.Raw(), u"\\Windows\\TriluneOptions.exe");
+    ASSERT_TRUE(options);
+    ASSERT_TRUE(std::filesystem::remove(*options));
     ASSERT_NE(StartTray(), 0);
     std::string err;
     ASSERT_EQ(device.Cli({"tray", "tap", "5000"}, nullptr, &err), 0) << err;
