@@ -8,7 +8,8 @@
 //     (Options, Wave, Default of every event in every profile) straight
 //     through SettingsKey in one change of the store, as the copy makes them.
 // Before each timed run the copies are taken away again, so that every run
-// copies all of them.
+// copies all of them. The opening with every copy in place is printed too:
+// the dialog's own cost beside the copy.
 //
 // It also counts the store's write transactions of the copy when every
 // profile already holds every event (the goal is none), and of the whole
@@ -146,8 +147,11 @@ int main(int argc, char** argv) {
                     "(goal <= 1.5): %s\n",
                     events, Median(opening), Median(floor), ratio, ratio <= 1.5 ? "met" : "NOT met");
 
-        // Every profile holds every event now.
+        // Every profile holds every event now: what the opening costs beside the copy.
         open();
+        std::vector<double> nothingToCopy;
+        for (int round = 0; round < rounds; ++round) nothingToCopy.push_back(TimeMicros(open));
+        std::printf("  opening with every copy in place: median %.0f us\n", Median(nothingToCopy));
         std::uint64_t before = device.WriteTransactions();
         ListEventsCopyingIntoProfiles();
         std::uint64_t copyWrites = device.WriteTransactions() - before;

@@ -49,15 +49,8 @@ public:
         EXPECT_TRUE(device.PlaceDialogHost());
         files = std::filesystem::path(device.Folder()).parent_path().string();
     }
-    void Queue(const std::vector<std::string>& action) {
-        std::vector<std::string> args = {"ui"};
-        args.insert(args.end(), action.begin(), action.end());
-        std::string err;
-        ASSERT_EQ(device.Cli(args, nullptr, &err), 0) << err;
-    }
-    void QueueAll(const std::vector<std::vector<std::string>>& actions) {
-        for (const auto& action : actions) Queue(action);
-    }
+    void Queue(const std::vector<std::string>& action) { device.QueueUi({action}); }
+    void QueueAll(const std::vector<std::vector<std::string>>& actions) { device.QueueUi(actions); }
     int Run() { return device.Run("TriluneDialogHost.exe", "autoswitch"); }
     std::string DumpPath() const { return files + "/autoswitch.json"; }
     std::string Dump() { return ReadText(DumpPath()); }

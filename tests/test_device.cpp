@@ -190,6 +190,15 @@ std::optional<std::uint32_t> TestDevice::RunHandle(HKEY root, const std::u16stri
     return FourBytes(Value(root, key, name), REG_BINARY);
 }
 
+void TestDevice::QueueUi(const std::vector<std::vector<std::string>>& actions) {
+    for (const auto& action : actions) {
+        std::vector<std::string> args = {"ui"};
+        args.insert(args.end(), action.begin(), action.end());
+        std::string err;
+        ASSERT_EQ(Cli(args, nullptr, &err), 0) << err;
+    }
+}
+
 std::vector<std::string> TestDevice::PendingEngineRuns() {
     std::vector<std::string> runs;
     for (const PendingRun& run : PendingRuns(*device_)) {

@@ -47,6 +47,9 @@ public:
 
     // Runs a device program as the platform would and waits for it.
     int Run(const std::string& program, const std::string& commandLine);
+    // Queues ui actions for the next dialog, as `trilune-device ui ACTION...`
+    // does, each one accepted.
+    void QueueUi(const std::vector<std::vector<std::string>>& actions);
     // Runs trilune-device on this device; fills its output.
     int Cli(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr);
 
