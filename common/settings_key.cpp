@@ -29,11 +29,14 @@ bool WriteNumber(HKEY key, const char16_t* name, std::uint32_t value) {
 
 }  // namespace
 
-SettingsKey::SettingsKey(HKEY root, const char16_t* path) {
+SettingsKey::SettingsKey(HKEY root, const char16_t* path, Opening opening) {
     // The result is not examined: a key that cannot be had leaves the handle
     // null and every later operation fails quietly.
     HKEY opened = kNoKey;
-    if (path && Registry().RegCreateKeyExW(root, View(path), &opened) == kErrorSuccess) key_ = opened;
+    if (!path) return;
+    LONG result = opening == Opening::CreateMissing ? Registry().RegCreateKeyExW(root, View(path), &opened)
+                                                    : Registry().RegOpenKeyExW(root, View(path), &opened);
+    if (result == kErrorSuccess) key_ = opened;
 }
 
 SettingsKey::~SettingsKey() {

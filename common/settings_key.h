@@ -13,8 +13,13 @@ constexpr std::uint32_t NO_DEFAULT = 0xDEF0;
 
 class SettingsKey {
 public:
-    SettingsKey(platform::HKEY root, const char16_t* path);
-    SettingsKey(platform::HKEY root, const WString& path) : SettingsKey(root, path.c_str()) {}
+    // Opening creates the key and its missing parents; ExistingOnly opens a
+    // key only where it is, for a look that must not write to the store (a
+    // missing key then reads as empty, and writes fail).
+    enum class Opening { CreateMissing, ExistingOnly };
+    SettingsKey(platform::HKEY root, const char16_t* path, Opening opening = Opening::CreateMissing);
+    SettingsKey(platform::HKEY root, const WString& path, Opening opening = Opening::CreateMissing)
+        : SettingsKey(root, path.c_str(), opening) {}
     virtual ~SettingsKey();
     SettingsKey(const SettingsKey&) = delete;
     SettingsKey& operator=(const SettingsKey&) = delete;

@@ -14,17 +14,6 @@
 
 using namespace platform;
 
-namespace {
-
-// Drops the entry's pending run and records that it has none.
-void ClearEntryRun(const WString& entry) {
-    SettingsKey settings(HKEY_LOCAL_MACHINE, TimetableEntryPath(entry));
-    ClearStoredRun(settings, store::kSwitchHandle);
-    StoreRunHandle(settings, store::kSwitchHandle, kNoNotification);
-}
-
-}  // namespace
-
 WString TimetableEntryPath(const WString& entry) {
     WString path(store::kAutoSwitchKey);
     path += u"\\";
@@ -115,6 +104,15 @@ void ScheduleEntry(const WString& entry) {
         }
     }
     RegisterEntryRun(candidate, entry);
+}
+
+// The null handle goes in place of the cleared one: a handle kept after its
+// run was cleared could name another program's run once the scheduler
+// hands the number out again, and the next clearing would cancel that.
+void ClearEntryRun(const WString& entry) {
+    SettingsKey settings(HKEY_LOCAL_MACHINE, TimetableEntryPath(entry));
+    ClearStoredRun(settings, store::kSwitchHandle);
+    StoreRunHandle(settings, store::kSwitchHandle, kNoNotification);
 }
 
 void RegisterEntryRun(const SYSTEMTIME& time, const WString& entry) {

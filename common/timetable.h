@@ -26,3 +26,6 @@ void ScheduleEntry(const WString& entry);
 
 // Replaces timetable entry `entry`'s pending run with one at `time`.
 void RegisterEntryRun(const platform::SYSTEMTIME& time, const WString& entry);
+
+// Drops the entry's pending run and records that it has none.
+void ClearEntryRun(const WString& entry);

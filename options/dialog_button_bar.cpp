@@ -15,3 +15,15 @@ void DialogButtonBar(HWND menuBar) {
         Shell().InsertButton(menuBar, position, image, kCommands[position], TBSTATE_ENABLED, TBSTYLE_BUTTON);
     }
 }
+
+void PageButtonBar(HWND menuBar, const PageButtonCommands& commands) {
+    constexpr WORD kPictures[] = {IDB_BAR_OK, IDB_BAR_PREVIOUS, IDB_BAR_NEXT, IDB_BAR_CANCEL, IDB_BAR_HELP};
+    const int kCommands[] = {commands.saveAndExit, commands.previous, commands.next, commands.cancel, commands.help};
+    int images[5];
+    for (int i = 0; i < 5; ++i) images[i] = Shell().AddBitmap(menuBar, kNoModule, kPictures[i]);
+    for (int i = 0; i < 5; ++i) {
+        Shell().InsertButton(menuBar, i + 1, images[i], kCommands[i], TBSTATE_ENABLED, TBSTYLE_BUTTON);
+    }
+    Shell().SetToolTips(menuBar, {u"Advanced Options", u"Save and exit", u"Save and goto previous",
+                                  u"Save and goto next", u"Cancel and exit", u"About"});
+}

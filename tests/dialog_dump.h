@@ -57,3 +57,11 @@ inline std::string SelectedItem(const std::string& control) {
     if (selected < 0 || selected >= static_cast<long long>(items.size())) return "";
     return items[selected].first;
 }
+
+// The raw JSON of a number or true/false field of a control ("check",
+// "visible", "enabled", "selected", "time" with its quotes); empty when absent.
+std::string ControlField(const std::string& control, const std::string& name);
+// The text of a list's selected item; "(none)" when nothing is selected.
+std::string SelectedItemText(const std::string& control);
+// The texts of a list's items, one per line.
+std::string ItemTexts(const std::string& control);

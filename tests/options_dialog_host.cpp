@@ -12,6 +12,8 @@
 #include "options/rename_dialog.h"
 #include "options/ringtone_location_dialog.h"
 #include "options/sim_pin_dialog.h"
+#include "options/auto_switch_dialog.h"
+#include "options/notification_setup_dialog.h"
 #include "platform/messages.h"
 #include "platform/types.h"
 
@@ -30,6 +32,8 @@ constexpr HostedDialog kDialogs[] = {
     {"rename", ShowRename},
     {"ringtone-location", [](HWND owner, ProfileNumber) { return ShowRingtoneLocation(owner); }},
     {"sim-pin", [](HWND, ProfileNumber) { return ShowSimPin(); }},
+    {"notifications", ShowNotificationSetup},
+    {"autoswitch", [](HWND owner, ProfileNumber) { return ShowAutoSwitch(owner); }},
 };
 
 }  // namespace

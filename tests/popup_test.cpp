@@ -23,6 +23,7 @@
 #include "device/processes/device_processes.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
+#include "dialog_dump.h"
 #include "test_device.h"
 
 using namespace platform;

@@ -53,6 +53,7 @@ void DevicePorts::Attach(const std::string& folder, const std::u16string& module
     ports_.push_back(Install(MakeSimulatedClock(*device_), platform::InstallClock));
     ports_.push_back(Install(MakeSimulatedLocale(*device_), platform::InstallLocale));
     ports_.push_back(Install(MakeSimulatedWaveOut(*device_), platform::InstallWaveOut));
+    ports_.push_back(Install(MakeSimulatedSound(*device_), platform::InstallSound));
     ports_.push_back(Install(MakeSimulatedPower(*device_), platform::InstallPower));
     ports_.push_back(Install(MakeSimulatedTelephony(*device_), platform::InstallTelephony));
     ports_.push_back(Install(MakeSimulatedSim(*device_), platform::InstallSim));

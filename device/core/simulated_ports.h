@@ -18,6 +18,7 @@
 #include "platform/registry.h"
 #include "platform/shortcuts.h"
 #include "platform/sim.h"
+#include "platform/sound.h"
 #include "platform/telephony.h"
 #include "platform/wave_out.h"
 
@@ -29,6 +30,7 @@ std::unique_ptr<platform::MessageBoxPort> MakeSimulatedMessageBoxes(Device& devi
 std::unique_ptr<platform::ClockPort> MakeSimulatedClock(Device& device);
 std::unique_ptr<platform::LocalePort> MakeSimulatedLocale(Device& device);
 std::unique_ptr<platform::WaveOutPort> MakeSimulatedWaveOut(Device& device);
+std::unique_ptr<platform::SoundPort> MakeSimulatedSound(Device& device);
 std::unique_ptr<platform::PowerPort> MakeSimulatedPower(Device& device);
 std::unique_ptr<platform::TelephonyPort> MakeSimulatedTelephony(Device& device);
 std::unique_ptr<platform::SimPort> MakeSimulatedSim(Device& device);
