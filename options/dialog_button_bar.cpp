@@ -6,12 +6,16 @@
 
 using namespace platform;
 
-void DialogButtonBar(HWND menuBar) {
-    constexpr WORD kPictures[] = {IDB_BAR_OK, IDB_BAR_CANCEL, IDB_BAR_HELP};
-    constexpr int kCommands[] = {1, 2, 119};
-    // Each picture is one image of the bar; on a new bar they are 0, 1, 2.
-    for (int position = 0; position < 3; ++position) {
-        int image = Shell().AddBitmap(menuBar, kNoModule, kPictures[position]);
-        Shell().InsertButton(menuBar, position, image, kCommands[position], TBSTATE_ENABLED, TBSTYLE_BUTTON);
+void AddBarButtons(HWND menuBar, int firstPosition, std::span<const BarButton> buttons) {
+    int position = firstPosition;
+    for (const BarButton& button : buttons) {
+        int image = Shell().AddBitmap(menuBar, kNoModule, button.picture);
+        Shell().InsertButton(menuBar, position++, image, button.command, TBSTATE_ENABLED, TBSTYLE_BUTTON);
     }
+}
+
+void DialogButtonBar(HWND menuBar) {
+    // On a new bar the pictures are images 0, 1, 2.
+    constexpr BarButton kButtons[] = {{IDB_BAR_OK, 1}, {IDB_BAR_CANCEL, 2}, {IDB_BAR_HELP, 119}};
+    AddBarButtons(menuBar, 0, kButtons);
 }

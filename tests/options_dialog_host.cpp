@@ -9,6 +9,8 @@
 
 #include "common/profile_number.h"
 #include "device/core/device_ports.h"
+#include "options/selection_options_dialog.h"
+#include "options/selection_order_dialog.h"
 #include "platform/messages.h"
 #include "platform/types.h"
 
@@ -24,6 +26,8 @@ struct HostedDialog {
 // One row per dialog: its name on the command line and its entry.
 constexpr HostedDialog kDialogs[] = {
     {"none", nullptr},
+    {"selection-options", [](HWND owner, ProfileNumber) { return ShowSelectionOptions(owner); }},
+    {"selection-order", [](HWND owner, ProfileNumber) { return ShowSelectionOrder(owner); }},
 };
 
 }  // namespace
