@@ -345,10 +345,10 @@ protected:
         }
         return list;
     }
-    int Sends(const std::string& title, int message) {
+    int Sends(const std::string& title, int message, int wParam) {
         int sends = 0;
         for (const auto& e : options.device.Journal("window.send")) {
-            if (e.Text("title") == title && e.Number("message") == message) ++sends;
+            if (e.Text("title") == title && e.Number("message") == message && e.Number("wparam") == wParam) ++sends;
         }
         return sends;
     }
@@ -376,7 +376,7 @@ TEST_F(SelectionChains, TraySelectHidesTheItemAndStartsTheTrayOnceWhichAResetBri
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].Text("file"), "\\Windows\\TriluneTray.exe");
     // The item switched off, then OK: the Today screen reloads each time.
-    EXPECT_EQ(Sends("", 0x1A) + Sends("Desktop", 0x1A), 2);
+    EXPECT_EQ(Sends("Desktop", 0x1A, 0xF2), 2);
     EXPECT_EQ(options.Root(store::kSelMode), 3u);
 
     // Chosen again while the tray runs: no second tray.
@@ -398,7 +398,7 @@ TEST_F(SelectionChains, IconButtonsCloseTheTrayRemoveItsShortcutAndShowTheItemAt
     // Names below the 36-pixel default skin: 36 + 28.
     options.QueueAll({{"select", "1042", "index", "2"}, {"select", "1086", "index", "1"}, {"command", "1"}});
     EXPECT_EQ(options.Run("selection-options"), IDOK);
-    EXPECT_EQ(Sends("TriluneTray", 0x10), 1);
+    EXPECT_EQ(Sends("TriluneTray", 0x10, 0), 1);
     EXPECT_EQ(AwaitTrayList(false), "");
     EXPECT_FALSE(options.FileExists(kShortcut));
     EXPECT_EQ(options.Root(store::kPluginHeight), 64u);
