@@ -5,8 +5,10 @@
 // drawing port.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QJsonDocument>
 #include <fstream>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -197,4 +199,37 @@ TEST(SlotPictures, EachSlotsButtonBesideItsListCutToTheRoomItHas) {
     }
     InstallDrawing(nullptr);
     InstallScreen(nullptr);
+}
+
+// Both dialogs as a person sees them, filled from the default store (names
+// below the buttons), in English and German, portrait and landscape, saved
+// beside the build for people to look at. The skin's buttons are painted
+// where the preview and the lists leave them room.
+TEST(SelectionPictures, BothDialogsShowTheSkinsButtonsInEachOrientationAndLanguage) {
+    std::filesystem::path folder = std::filesystem::path(TRILUNE_BIN_DIR).parent_path() / "options-pictures";
+    std::filesystem::create_directories(folder);
+    struct Shot {
+        const char* dialog;
+        int x, y;  // inside the first button, in the picture (below the title bar)
+    };
+    for (unsigned language : {0x0409u, 0x0407u}) {
+        for (const char* screen : {"240x320", "320x240"}) {
+            bool landscape = std::string(screen) == "320x240";
+            SCOPED_TRACE(std::to_string(language) + " " + screen);
+            OptionsDevice options(language);
+            options.device.Raw().SetState("screen", screen);
+            options.SetRoot(store::kDisplayNames, 1);
+            for (Shot shot : {Shot{"selection-options", 35, 26 + (landscape ? 65 : 120) + 10},
+                              Shot{"selection-order", 30, 26 + 25 + 10}}) {
+                std::string file = (folder / (std::string(shot.dialog) + "-" + std::to_string(language) + "-" +
+                                              screen + ".png"))
+                                       .string();
+                options.QueueAll({{"snap", file}, {"command", "2"}});
+                EXPECT_GE(options.Run(shot.dialog), 0);
+                QImage picture(QString::fromStdString(file));
+                ASSERT_FALSE(picture.isNull()) << file;
+                EXPECT_NE(picture.pixelColor(shot.x, shot.y), QColor(Qt::white)) << file;
+            }
+        }
+    }
 }
