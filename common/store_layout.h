@@ -14,6 +14,8 @@ inline constexpr const char16_t* kRoot = u"Software\\Trilune";
 inline constexpr const char16_t* kAutoStateKey = u"Software\\Trilune\\999";
 inline constexpr const char16_t* kAutoSwitchKey = u"Software\\Trilune\\AutoSwitch";
 inline constexpr const char16_t* kTodayItemKey = u"Software\\Microsoft\\Today\\Items\\Trilune";
+// In the Today item's key: 1 shows the item, 0 hides it.
+inline constexpr const char16_t* kTodayItemEnabled = u"Enabled";
 inline constexpr const char16_t* kAutoProfileName = u"999";
 inline constexpr ProfileNumber kAutoProfile = 999;
 inline constexpr ProfileNumber kLastUserProfile = 998;

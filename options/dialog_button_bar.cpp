@@ -6,24 +6,27 @@
 
 using namespace platform;
 
-void DialogButtonBar(HWND menuBar) {
-    constexpr WORD kPictures[] = {IDB_BAR_OK, IDB_BAR_CANCEL, IDB_BAR_HELP};
-    constexpr int kCommands[] = {1, 2, 119};
-    // Each picture is one image of the bar; on a new bar they are 0, 1, 2.
-    for (int position = 0; position < 3; ++position) {
-        int image = Shell().AddBitmap(menuBar, kNoModule, kPictures[position]);
-        Shell().InsertButton(menuBar, position, image, kCommands[position], TBSTATE_ENABLED, TBSTYLE_BUTTON);
+void AddBarButtons(HWND menuBar, int firstPosition, std::span<const BarButton> buttons) {
+    int position = firstPosition;
+    for (const BarButton& button : buttons) {
+        int image = Shell().AddBitmap(menuBar, kNoModule, button.picture);
+        Shell().InsertButton(menuBar, position++, image, button.command, TBSTATE_ENABLED, TBSTYLE_BUTTON);
     }
 }
 
+void DialogButtonBar(HWND menuBar) {
+    // On a new bar the pictures are images 0, 1, 2.
+    constexpr BarButton kButtons[] = {{IDB_BAR_OK, 1}, {IDB_BAR_CANCEL, 2}, {IDB_BAR_HELP, 119}};
+    AddBarButtons(menuBar, 0, kButtons);
+}
+
 void PageButtonBar(HWND menuBar, const PageButtonCommands& commands) {
-    constexpr WORD kPictures[] = {IDB_BAR_OK, IDB_BAR_PREVIOUS, IDB_BAR_NEXT, IDB_BAR_CANCEL, IDB_BAR_HELP};
-    const int kCommands[] = {commands.saveAndExit, commands.previous, commands.next, commands.cancel, commands.help};
-    int images[5];
-    for (int i = 0; i < 5; ++i) images[i] = Shell().AddBitmap(menuBar, kNoModule, kPictures[i]);
-    for (int i = 0; i < 5; ++i) {
-        Shell().InsertButton(menuBar, i + 1, images[i], kCommands[i], TBSTATE_ENABLED, TBSTYLE_BUTTON);
-    }
+    const BarButton buttons[] = {{IDB_BAR_OK, commands.saveAndExit},
+                                 {IDB_BAR_PREVIOUS, commands.previous},
+                                 {IDB_BAR_NEXT, commands.next},
+                                 {IDB_BAR_CANCEL, commands.cancel},
+                                 {IDB_BAR_HELP, commands.help}};
+    AddBarButtons(menuBar, 1, buttons);
     Shell().SetToolTips(menuBar, {u"Advanced Options", u"Save and exit", u"Save and goto previous",
                                   u"Save and goto next", u"Cancel and exit", u"About"});
 }

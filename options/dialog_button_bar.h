@@ -1,11 +1,23 @@
-// The OK, Cancel and help image buttons that the settings program's smaller
-// dialogs put on their menu bar.
+// The image buttons that the settings program's dialogs put on their menu
+// bar.
 #pragma once
+
+#include <span>
 
 #include "platform/types.h"
 
-// Adds the three buttons to `menuBar`: OK sends command 1, Cancel 2 and
-// help 119. Their pictures come from the running program's resources.
+// One image button: the picture it shows and the command it sends.
+struct BarButton {
+    platform::WORD picture;
+    int command;
+};
+
+// Adds `buttons` to `menuBar`, each picture as one image of the bar, the
+// buttons in order from `firstPosition`. The pictures come from the running
+// program's resources.
+void AddBarButtons(platform::HWND menuBar, int firstPosition, std::span<const BarButton> buttons);
+
+// The smaller dialogs' three: OK sends command 1, Cancel 2 and help 119.
 void DialogButtonBar(platform::HWND menuBar);
 
 // The five image buttons that the setup page and the notification dialog

@@ -12,12 +12,19 @@
 #include "common/profile_state.h"
 #include "common/settings_key.h"
 #include "common/store_layout.h"
+#include "options/auto_switch_dialog.h"
+#include "options/dialog_button_bar.h"
 #include "options/dialog_templates.h"
 #include "options/page_values.h"
 #include "options/profile_list.h"
 #include "options/profile_management.h"
+#include "options/notification_setup_dialog.h"
 #include "options/rename_dialog.h"
 #include "options/ring_tones.h"
+#include "options/ringtone_location_dialog.h"
+#include "options/selection_options_dialog.h"
+#include "options/selection_order_dialog.h"
+#include "options/sim_pin_dialog.h"
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
@@ -47,33 +54,6 @@ WORD PageMenu() {
     return IDM_PAGE_EN;
 }
 
-// The image buttons beside the "Advanced" menu, at positions 1 to 5.
-struct BarButton {
-    WORD bitmap;
-    int command;
-    const char16_t* tip;
-};
-constexpr BarButton kBarButtons[] = {
-    {IDB_BAR_OK, IDOK, u"Save and exit"},
-    {IDB_BAR_PREVIOUS, IDC_CMD_PAGE_PREVIOUS, u"Save and goto previous"},
-    {IDB_BAR_NEXT, IDC_CMD_PAGE_NEXT, u"Save and goto next"},
-    {IDB_BAR_CANCEL, IDC_CMD_PAGE_CANCEL, u"Cancel and exit"},
-    {IDB_BAR_HELP, IDC_CMD_HELP, u"About"},
-};
-
-void AddBarButtons(HWND bar) {
-    ShellPort& shell = Shell();
-    std::vector<int> images;
-    for (const BarButton& button : kBarButtons) images.push_back(shell.AddBitmap(bar, Page().instance, button.bitmap));
-    std::vector<WideText> tips = {u"Advanced Options"};
-    for (std::size_t i = 0; i < std::size(kBarButtons); ++i) {
-        shell.InsertButton(bar, static_cast<int>(i) + 1, images[i], kBarButtons[i].command, TBSTATE_ENABLED,
-                           TBSTYLE_BUTTON);
-        tips.push_back(kBarButtons[i].tip);
-    }
-    shell.SetToolTips(bar, tips);
-}
-
 bool HasItsLists(HWND page) {
     for (int id : {IDC_PAGE_PROFILE_LIST, IDC_PAGE_RINGER_TYPE, IDC_PAGE_RING_TONE, IDC_PAGE_BLUETOOTH_MODE,
                    IDC_PAGE_FLIGHT_MODE, IDC_PAGE_BACKLIGHT}) {
@@ -92,7 +72,7 @@ void OnInitDialog(HWND page) {
     HWND bar = shell.SHCreateMenuBar(page, SHCMBF_HMENU, Page().instance, PageMenu());
     if (bar == kNoWindow) MessageBoxes().MessageBoxW(page, u"SHCreateMenuBar Failed", u"Error", MB_OK);
     dialogs.SetWindowTextW(page, kOptionsTitle);
-    AddBarButtons(bar);
+    PageButtonBar(bar, {IDOK, IDC_CMD_PAGE_PREVIOUS, IDC_CMD_PAGE_NEXT, IDC_CMD_PAGE_CANCEL, IDC_CMD_HELP});
     if (!HasItsLists(page)) {
         dialogs.EndDialog(page, IDCANCEL);
         return;
@@ -183,25 +163,34 @@ void ShowProfilePage(HINSTANCE instance) {
 // Notification setup (template 143) edits PageProfile's copy of each
 // event; after its OK the page selects that profile's item again and loads
 // it (SelectProfileNamed with its name, LoadSelectedProfile).
-void OpenNotificationSetup(HWND) {}
+void OpenNotificationSetup(HWND page) {
+    ProfileNumber profile = PageProfile();
+    if (profile == 0 || ShowNotificationSetup(kNoWindow, profile) != IDOK) return;
+    SelectProfileNamed(page, ReadProfileName(profile));
+    LoadSelectedProfile(page);
+}
 
 // Selection options (template 170) writes the Today item's settings and
 // starts or closes the tray; the page shows none of them.
-void OpenSelectionOptions(HWND) {}
+void OpenSelectionOptions(HWND) { ShowSelectionOptions(kNoWindow); }
 
 // Selection order (template 214) fills the five selection slots; the page
 // shows none of them.
-void OpenSelectionOrder(HWND) {}
+void OpenSelectionOrder(HWND) { ShowSelectionOrder(kNoWindow); }
 
 // Ringtone location (template 210) writes the custom ring folder; after its
 // OK the page lists that folder's tones (FillRingToneList) and loads the
 // profile again (LoadSelectedProfile).
-void OpenRingtoneLocation(HWND) {}
+void OpenRingtoneLocation(HWND page) {
+    if (ShowRingtoneLocation(kNoWindow) != IDOK) return;
+    FillRingToneList(page);
+    LoadSelectedProfile(page);
+}
 
 // The timetable (template 218) registers its own scheduled runs; the page
 // shows none of it.
-void OpenAutoSwitchTemplate(HWND) {}
+void OpenAutoSwitchTemplate(HWND) { ShowAutoSwitch(kNoWindow); }
 
 // SIM PIN entry (template 220) stores the PIN protected; the page shows
 // nothing of it.
-void OpenSimPin(HWND) {}
+void OpenSimPin(HWND) { ShowSimPin(); }

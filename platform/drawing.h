@@ -10,7 +10,8 @@
 // CreateSolidBrush, SetTextColor, SetBkMode, DrawTextW with the DT_*
 // formats below (returns the height of the text; DT_CALCRECT only
 // measures), GetTextExtentPoint32W, GetTextExtentExPointW (the extent, and
-// how many characters fit in a width), FillRect, DrawEdge, DrawIconEx
+// how many characters fit in a width), FillRect, DrawEdge (the sides that
+// its BF_* flags name), DrawIconEx
 // (DI_NORMAL), BitBlt (plain source copy), GetStockObject (the white,
 // grey and black brushes, the null brush and the system font; never to be
 // deleted), and image lists: ImageList_Create, ImageList_AddMasked (a strip
@@ -76,7 +77,11 @@ constexpr UINT BDR_SUNKENINNER = 0x8;
 constexpr UINT EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER;
 constexpr UINT EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
 constexpr UINT EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER;
-constexpr UINT BF_RECT = 0x000F;
+constexpr UINT BF_LEFT = 0x0001;
+constexpr UINT BF_TOP = 0x0002;
+constexpr UINT BF_RIGHT = 0x0004;
+constexpr UINT BF_BOTTOM = 0x0008;
+constexpr UINT BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM;
 
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;

@@ -15,8 +15,10 @@
 //   children, ends their timers and drops their queued messages.
 // - DefWindowProcW (the default answers: 1 for WM_ERASEBKGND, validates the
 //   window on WM_PAINT, destroys it on WM_CLOSE, 0 otherwise).
-// - SendMessageW calls the window's procedure at once (windows of this
-//   program; 0 for any other). PostMessageW queues a message: for a window
+// - SendMessageW calls the window's procedure at once for a window of this
+//   program; for another program's top-level window it returns once that
+//   program has handled the message, answering 0 (only the handling
+//   crosses programs). PostMessageW queues a message: for a window
 //   of this program in its own queue, for another program's top-level
 //   window in that program's queue, which wakes it.
 // - GetMessageW takes the next message, waiting when there is none: posted

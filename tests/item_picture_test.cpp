@@ -15,6 +15,7 @@
 #include "device/resources/simulated_resources.h"
 #include "device/ui/gdi_objects.h"
 #include "platform/screen.h"
+#include "bmp_file.h"
 #include "test_device.h"
 #include "today/item_state.h"
 #include "today/paint_frame.h"
@@ -35,25 +36,6 @@ public:
     int GetSystemMetrics(int metric) override { return metric == SM_CXSCREEN ? width : 320; }
     int GetDeviceCaps(int capability) override { return capability == LOGPIXELSY ? 96 : 0; }
 };
-
-void U32(std::vector<std::uint8_t>& v, std::uint32_t x) {
-    for (int i = 0; i < 4; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
-}
-
-// The file and bitmap headers of a 24-bit bitmap claiming `width` x `height`.
-std::vector<std::uint8_t> BmpHeader(std::int32_t width, std::int32_t height) {
-    std::vector<std::uint8_t> file = {'B', 'M'};
-    std::uint64_t pixels = (static_cast<std::uint64_t>(width) * 3 + 3) / 4 * 4 * static_cast<std::uint64_t>(height);
-    U32(file, static_cast<std::uint32_t>(54 + pixels));
-    U32(file, 0);
-    U32(file, 54);
-    U32(file, 40);
-    U32(file, static_cast<std::uint32_t>(width));
-    U32(file, static_cast<std::uint32_t>(height));
-    file.insert(file.end(), {1, 0, 24, 0});
-    for (int i = 0; i < 6; ++i) U32(file, 0);
-    return file;
-}
 
 class ItemPicture : public ::testing::Test {
 protected:

@@ -14,6 +14,8 @@
 #include "options/sim_pin_dialog.h"
 #include "options/auto_switch_dialog.h"
 #include "options/notification_setup_dialog.h"
+#include "options/selection_options_dialog.h"
+#include "options/selection_order_dialog.h"
 #include "platform/messages.h"
 #include "platform/types.h"
 
@@ -34,6 +36,8 @@ constexpr HostedDialog kDialogs[] = {
     {"sim-pin", [](HWND, ProfileNumber) { return ShowSimPin(); }},
     {"notifications", ShowNotificationSetup},
     {"autoswitch", [](HWND owner, ProfileNumber) { return ShowAutoSwitch(owner); }},
+    {"selection-options", [](HWND owner, ProfileNumber) { return ShowSelectionOptions(owner); }},
+    {"selection-order", [](HWND owner, ProfileNumber) { return ShowSelectionOrder(owner); }},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "common/settings_key.h"
 #include "common/store_layout.h"
 #include "platform/drawing.h"
+#include "today/button_skin.h"
 #include "today/item_geometry.h"
 #include "today/item_height.h"
 #include "today/item_state.h"
@@ -19,17 +20,6 @@
 using namespace platform;
 
 namespace {
-
-constexpr COLORREF kTransparentColour = RGB(255, 0, 255);
-constexpr int kListGrowth = 10;
-
-HBITMAP LoadSkinFile(const WString& directory, const WString& name) {
-    if (name.IsEmpty()) return 0;
-    WString path = directory;
-    path += u"\\";
-    path += name.View();
-    return Drawing().SHLoadDIBitmap(path.Text());
-}
 
 // A skin named in the store, or the module's own picture when none is
 // named or the named one does not load.
@@ -41,10 +31,8 @@ HBITMAP LoadSkinOrBuiltIn(const WString& directory, const WString& name, WORD bu
 std::int32_t HeightOf(HBITMAP bitmap) { return Drawing().BitmapSize(bitmap).cy; }
 
 void ReplaceList(HIMAGELIST* list, int width, HBITMAP strip, int initial) {
-    DrawingPort& drawing = Drawing();
-    if (*list) drawing.ImageList_Destroy(*list);
-    *list = drawing.ImageList_Create(width, HeightOf(strip), ILC_MASK, initial, kListGrowth);
-    drawing.ImageList_AddMasked(*list, strip, kTransparentColour);
+    if (*list) Drawing().ImageList_Destroy(*list);
+    *list = MakeSkinList(width, strip, initial);
 }
 
 }  // namespace
@@ -72,12 +60,10 @@ void LoadSkins(const WString& pluginDirectory) {
     // The tallest of the strips decides, except that a SYNC strip taller
     // than the buttons does not count while the buttons are at least as
     // tall as the APP strip.
-    std::int32_t buttonHeight = std::max(HeightOf(button), item::kLowestHeight);
+    std::int32_t buttonHeight = ButtonsHeight(button);
     std::int32_t tallest =
         buttonHeight >= item.appHeight ? buttonHeight : std::max(item.appHeight, item.syncHeight);
-    // Names below the buttons need room of their own.
-    bool namesBelow = root.ReadDword(store::kDisplayNames, NO_DEFAULT) == 1;
-    StoreItemHeight(tallest + (namesBelow ? 28 : 4));
+    StoreItemHeight(HeightWithNames(tallest, root.ReadDword(store::kDisplayNames, NO_DEFAULT)));
 
     DrawingPort& drawing = Drawing();
     for (HBITMAP bitmap : {button, sync, app}) {

@@ -5,9 +5,6 @@
 #pragma once
 
 #include "common/wstring.h"
-
-// The marker in a button skin's name that puts the profile names inside
-// the buttons.
-inline constexpr const char16_t* kMarkerSkin = u"Pellwick";
+#include "today/button_skin.h"
 
 void LoadSkins(const WString& pluginDirectory);

@@ -12,7 +12,7 @@
 #include "common/settings_key.h"
 #include "common/store_layout.h"
 #include "platform/screen.h"
-#include "today/contains_text.h"
+#include "today/button_skin.h"
 #include "today/item_geometry.h"
 #include "today/item_height.h"
 #include "today/item_skins.h"
@@ -30,10 +30,6 @@ constexpr UINT kProfileTextFormat = DT_SINGLELINE | DT_VCENTER;
 // names as buttons; every other value shows skinned buttons.
 constexpr std::uint32_t kPopupLayout = 0;
 constexpr std::uint32_t kTextButtonLayout = 1;
-
-// Where names go over the buttons (DisplayNames 2), by TextAlignment: top,
-// middle, bottom rows, each left, centre, right.
-constexpr UINT kAlignments[9] = {32, 33, 34, 36, 37, 38, 40, 41, 42};
 
 struct Profiles {
     WString currentName;
@@ -133,15 +129,12 @@ void PaintIconButtonLayout(HDC dc, const Profiles& profiles, int height, std::ui
     std::array<RECT, item::kSlots> slots;
     for (int k = 1; k <= item::kSlots; ++k) {
         slots[k - 1] = SlotRect(k, 2, height);
-        int image = 2 * (k - 1) + (k == profiles.currentSlot ? 0 : 1);
-        drawing.ImageList_Draw(state.buttonList, image, dc, item::kSlotLeft[k - 1], 2, ILD_TRANSPARENT);
+        drawing.ImageList_Draw(state.buttonList, SlotImage(k, k == profiles.currentSlot), dc, item::kSlotLeft[k - 1],
+                               2, ILD_TRANSPARENT);
     }
     if (displayNames != 0) {
-        bool marker = ContainsText(state.skinName, kMarkerSkin);
-        UINT format = kNameFormat;
-        if (!marker && displayNames == 2) {
-            format = textAlignment < std::size(kAlignments) ? kAlignments[textAlignment] : kNameFormat;
-        }
+        bool marker = IsMarkerSkin(state.skinName);
+        UINT format = NameFormat(marker, displayNames, textAlignment);
         bool drawn = marker || displayNames == 1 || displayNames == 2;
         for (int k = 1; k <= item::kSlots && drawn; ++k) {
             int left = item::kSlotLeft[k - 1];

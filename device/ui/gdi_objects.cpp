@@ -422,20 +422,22 @@ bool GdiObjects::FillRect(HDC dc, const RECT& rect, HBRUSH brush) {
     return true;
 }
 
-bool GdiObjects::DrawEdge(HDC dc, RECT* rect, UINT edge, UINT) {
+bool GdiObjects::DrawEdge(HDC dc, RECT* rect, UINT edge, UINT sides) {
     Dc* d = state_->FindDc(dc);
     if (!d || !rect) return false;
     QImage target = Wrap(*state_->Surface(*d));
     QPainter painter(&target);
     QColor light(0xFF, 0xFF, 0xFF), shadow(0x80, 0x80, 0x80), dark(0x40, 0x40, 0x40), face(0xE0, 0xE0, 0xE0);
     QRect r(rect->left, rect->top, rect->right - rect->left - 1, rect->bottom - rect->top - 1);
+    // Only the sides asked for: etched lines above and below a band are
+    // two sides of one rectangle.
     auto ring = [&](QRect box, QColor topLeft, QColor bottomRight) {
         painter.setPen(topLeft);
-        painter.drawLine(box.topLeft(), box.topRight());
-        painter.drawLine(box.topLeft(), box.bottomLeft());
+        if (sides & BF_TOP) painter.drawLine(box.topLeft(), box.topRight());
+        if (sides & BF_LEFT) painter.drawLine(box.topLeft(), box.bottomLeft());
         painter.setPen(bottomRight);
-        painter.drawLine(box.bottomLeft(), box.bottomRight());
-        painter.drawLine(box.topRight(), box.bottomRight());
+        if (sides & BF_BOTTOM) painter.drawLine(box.bottomLeft(), box.bottomRight());
+        if (sides & BF_RIGHT) painter.drawLine(box.topRight(), box.bottomRight());
     };
     if (edge & BDR_RAISEDOUTER) ring(r, face, dark);
     if (edge & BDR_SUNKENOUTER) ring(r, shadow, light);

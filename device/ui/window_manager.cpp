@@ -1,6 +1,7 @@
 #include "device/ui/window_manager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "common/wstring.h"
 #include "device/clock/device_clock.h"
@@ -205,8 +206,33 @@ LRESULT WindowManager::Deliver(HWND window, UINT message, WPARAM wParam, LPARAM 
 }
 
 LRESULT WindowManager::SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!Ours(window)) window = LocalOf(window);
-    return window ? Deliver(window, message, wParam, lParam) : 0;
+    if (Ours(window)) return Deliver(window, message, wParam, lParam);
+    if (HWND local = LocalOf(window)) return Deliver(local, message, wParam, lParam);
+    return SendToProgram(window, message, wParam, lParam);
+}
+
+// The platform blocks the sender until the receiver has handled the
+// message; here the message goes as a post to answer and the sender waits
+// on its wake-up. Nothing the receiver returns travels back. The wait is
+// bounded so that a receiver stuck in a loop of its own cannot hang its
+// senders for good.
+LRESULT WindowManager::SendToProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    constexpr auto kLongestWait = std::chrono::seconds(10);
+    auto row = window >= kGlobalWindowBase ? table_.Get(window) : std::nullopt;
+    if (!row) return 0;
+    device_.Journal("window.send", {{"title", JsonString(row->title)},
+                                    {"message", std::to_string(message)},
+                                    {"wparam", std::to_string(wParam)},
+                                    {"lparam", std::to_string(lParam)}});
+    long long post = table_.PostForAnswer(row->handle, message, wParam, lParam);
+    if (!post) return 0;
+    auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+    while (!table_.PostAnswered(post) && std::chrono::steady_clock::now() < deadline) {
+        // The wake-up is the queue's too: what woke us may be meant for it.
+        wake_->Wait(200);
+        look_ = true;
+    }
+    return 0;
 }
 
 bool WindowManager::PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

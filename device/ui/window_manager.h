@@ -14,7 +14,10 @@
 // Simulated: WM_PAINT's window counts as painted once the message is
 // taken (BeginPaint belongs to the drawing port); children are destroyed
 // after their parent's WM_DESTROY; a message sent to another program's
-// window answers 0; WM_CREATE's lParam is the creation parameter itself.
+// window waits until that program's procedure has handled it (at most ten
+// seconds, less when the program ends) and answers 0, since only the fact
+// of handling crosses programs; WM_CREATE's lParam is the creation
+// parameter itself.
 #pragma once
 
 #include <deque>
@@ -105,6 +108,9 @@ private:
     // The handle inside this program of a window of the device's table that
     // is ours; 0 when it is not.
     platform::HWND LocalOf(platform::HWND window);
+    // SendMessageW to a window of another program of the device.
+    platform::LRESULT SendToProgram(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
+                                    platform::LPARAM lParam);
     platform::LRESULT Deliver(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                               platform::LPARAM lParam);
 
