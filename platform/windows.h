@@ -16,7 +16,8 @@
 // - DefWindowProcW (the default answers: 1 for WM_ERASEBKGND, validates the
 //   window on WM_PAINT, destroys it on WM_CLOSE, 0 otherwise).
 // - SendMessageW calls the window's procedure at once (windows of this
-//   program; 0 for any other). PostMessageW queues a message: for a window
+//   program); for another program's top-level window it waits until that
+//   program has handled the message, and answers 0. PostMessageW queues a message: for a window
 //   of this program in its own queue, for another program's top-level
 //   window in that program's queue, which wakes it.
 // - GetMessageW takes the next message, waiting when there is none: posted

@@ -1,6 +1,7 @@
 #include "device/ui/window_manager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "common/wstring.h"
 #include "device/clock/device_clock.h"
@@ -204,9 +205,30 @@ LRESULT WindowManager::Deliver(HWND window, UINT message, WPARAM wParam, LPARAM 
     return 0;
 }
 
+// How long a send to another program waits for it at most.
+constexpr int kSendTimeoutMs = 10000;
+
 LRESULT WindowManager::SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!Ours(window)) window = LocalOf(window);
-    return window ? Deliver(window, message, wParam, lParam) : 0;
+    HWND local = Ours(window) ? window : LocalOf(window);
+    if (local) return Deliver(local, message, wParam, lParam);
+    // Another program's top-level window: as on the platform, the sender
+    // waits until that program has handled the message (or ended). Its
+    // answer does not cross programs.
+    auto row = window >= kGlobalWindowBase ? table_.Get(window) : std::nullopt;
+    if (!row) return 0;
+    device_.Journal("window.send", {{"title", JsonString(row->title)},
+                                    {"message", std::to_string(message)},
+                                    {"wparam", std::to_string(wParam)},
+                                    {"lparam", std::to_string(lParam)}});
+    long long post = table_.PostForAnswer(row->handle, message, wParam, lParam);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendTimeoutMs);
+    while (post && !table_.PostAnswered(post) && std::chrono::steady_clock::now() < deadline) {
+        // Looked at again every fifth of a second in case the program died.
+        wake_->Wait(200);
+    }
+    // What woke this program may also have been a post for it.
+    look_ = true;
+    return 0;
 }
 
 bool WindowManager::PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
