@@ -36,7 +36,7 @@ void PrintComparisons(const std::vector<Comparison>& comparisons) {
         double measured = Median(c.measuredMicros), floor = Median(c.floorMicros);
         double ratio = measured / floor;
         std::printf("%s: median %.1f us; %s: median %.1f us; ratio %.2f", c.name, measured, c.floorName, floor, ratio);
-        if (c.hasGoal) std::printf(" (goal <= 1.5): %s", ratio <= 1.5 ? "met" : "NOT met");
+        if (c.hasGoal) std::printf(" (goal <= %.1f): %s", c.goal, ratio <= c.goal ? "met" : "NOT met");
         std::printf("\n");
     }
 }

@@ -11,9 +11,10 @@ struct Comparison {
     const char* floorName;
     std::function<void()> measured;
     std::function<void()> floor;
-    bool hasGoal;  // the ratio is held to at most 1.5; else it only informs
+    bool hasGoal;  // the ratio is held to at most `goal`; else it only informs
     int batch;     // calls timed together: many for a message, one for a program run
     std::vector<double> measuredMicros = {}, floorMicros = {};
+    double goal = 1.5;
 };
 
 // Times every comparison `rounds` times, each round in turn, alternating

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "common/wstring.h"
+#include "device/files/shortcut_files.h"
 #include "device/packages/cabinet.h"
 #include "platform/registry.h"
 #include "test_device.h"
@@ -23,6 +24,7 @@ constexpr const char16_t* kRoot = u"Software\\Trilune";
 constexpr const char16_t* kTodayKey = u"Software\\Microsoft\\Today\\Items\\Trilune";
 constexpr const char* kInstalled = "Trilune-Pro has been installed and is now available on your todayscreen.";
 constexpr const char* kKeep = "Would you like to keep your profile settings?";
+const std::string kTrayShortcut = ShortcutText(u"\"\\Program Files\\Trilune-Pro\\TriluneTray.exe\"");
 constexpr const char* kRemoved = "Trilune-Pro has been removed.";
 constexpr const char* kNotifications =
     "Notification Options could not be reinstated. Use setup to modify these items for each profile.";
@@ -204,14 +206,14 @@ TEST_F(PackageInstall, UpgradeAnsweredYesMigratesTheOldLayoutValueByValue) {
 TEST_F(PackageInstall, RemovalClosesTheRunningTrayAndDeletesItsShortcutBeforeTheFilesGo) {
     ASSERT_EQ(Install(device_), 0);
     fs::create_directories(device_.Folder() + "/fs/Windows/StartUp");
-    std::ofstream(device_.Folder() + "/fs/Windows/StartUp/TriluneTray.lnk")
-        << "40#\"\\Program Files\\Trilune-Pro\\TriluneTray.exe\"";
+    std::ofstream(device_.Folder() + "/fs/Windows/StartUp/TriluneTray.lnk") << kTrayShortcut;
     std::string out, err;
     ASSERT_EQ(device_.Cli({"reset"}, &out, &err), 0) << err;
     ASSERT_EQ(device_.Cli({"tray", "list"}, &out), 0);
     ASSERT_NE(out.find("TriluneTray.exe"), std::string::npos) << out;
+    const std::string item = "Trilune library=\\Program Files\\Trilune-Pro\\Trilune.dll";
     ASSERT_EQ(device_.Cli({"today", "items"}, &out), 0);
-    EXPECT_NE(out.find("Trilune"), std::string::npos) << out;
+    EXPECT_NE(out.find(item), std::string::npos) << out;
 
     ASSERT_EQ(device_.Cli({"uninstall", "Trilune-Pro"}, &out, &err), 0) << err;
     EXPECT_EQ(out, "removed Trilune-Pro\n");
@@ -229,7 +231,7 @@ TEST_F(PackageInstall, RemovalClosesTheRunningTrayAndDeletesItsShortcutBeforeThe
     EXPECT_LT(shortcutGone[0].seq, removal[0].seq);
     // The shell saw the item go when it was blanked.
     ASSERT_EQ(device_.Cli({"today", "items"}, &out), 0);
-    EXPECT_EQ(out.find("Trilune\t"), std::string::npos) << out;
+    EXPECT_EQ(out.find(item), std::string::npos) << out;
     EXPECT_FALSE(device_.KeyExists(HKEY_LOCAL_MACHINE, kRoot));
     EXPECT_FALSE(device_.KeyExists(HKEY_LOCAL_MACHINE, kTodayKey));
     EXPECT_EQ(Boxes(device_).back(), (Box{kRemoved, "Trilune-Pro", 0x30}));
@@ -240,8 +242,7 @@ TEST_F(PackageInstall, RemovalWithTheTodayKeyMissingSaysSoKeepsTheShortcutAndSti
     ASSERT_EQ(Install(device_), 0);
     ASSERT_EQ(device_.Cli({"reg", "delete", "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\Trilune"}), 0);
     fs::create_directories(device_.Folder() + "/fs/Windows/StartUp");
-    std::ofstream(device_.Folder() + "/fs/Windows/StartUp/TriluneTray.lnk")
-        << "40#\"\\Program Files\\Trilune-Pro\\TriluneTray.exe\"";
+    std::ofstream(device_.Folder() + "/fs/Windows/StartUp/TriluneTray.lnk") << kTrayShortcut;
     ASSERT_EQ(device_.Cli({"uninstall", "Trilune-Pro"}), 0);
     auto boxes = Boxes(device_);
     ASSERT_EQ(boxes.size(), 3u);
@@ -281,7 +282,10 @@ TEST_F(PackageInstall, AWholeRoundLeavesTheDeviceAsBareAsItWas) {
     ASSERT_EQ(device_.Cli({"uninstall", "Trilune-Pro"}), 0);
     // The engine's run switched the platform's settings (HKCU): those are the
     // user's. What the product itself added is all gone.
-    auto machine = [](const std::string& text) { return text.substr(text.find("[HKEY_LOCAL_MACHINE")); };
+    auto machine = [](const std::string& text) {
+        std::size_t start = text.find("[HKEY_LOCAL_MACHINE]");
+        return text.substr(start, text.find("[HKEY_CURRENT_USER]") - start);
+    };
     EXPECT_EQ(machine(ExportWithoutApps(device_)), machine(registryBefore));
     EXPECT_EQ(FileList(device_), filesBefore);
     std::string out;
@@ -318,8 +322,8 @@ TEST_F(PackageInstall, BadPackagesAreRefusedWholeWithOneLine) {
     };
     const std::string extract = "<characteristic type=\"Trilune-Pro.htm\" translation=\"install\">";
     const Case cases[] = {
-        {"truncated", "", static_cast<int>(packageBytes.size() / 2), 0, ""},
-        {"bad checksum", "", 0, 100, ""},
+        {"truncated", "", static_cast<int>(packageBytes.size() / 2), 0, "cabinet"},
+        {"bad checksum", "", 0, 100, "checksum"},
         {"no _setup.xml", "", 0, 0, "no _setup.xml"},
         {"malformed", "<wap-provisioningdoc><characteristic type=\"Install\">", 0, 0, "malformed"},
         {"dot-dot file", replaced(extract, "<characteristic type=\"..\\..\\x\" translation=\"install\">"), 0, 0, "outside the device"},

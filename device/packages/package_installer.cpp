@@ -249,7 +249,9 @@ bool InstallPackage(Device& device, const std::string& cabinetPath, std::string*
     for (const PackageShortcut& shortcut : plan->shortcuts) {
         MakeFolder(device, shortcut.devicePath.substr(0, shortcut.devicePath.rfind(u'\\')), &record);
         auto path = MakeDeviceFilePath(device, shortcut.devicePath);
-        std::string text = ShortcutText(shortcut.target);
+        // A target with blanks in it is quoted, as the platform writes it.
+        bool blanks = shortcut.target.find(u' ') != std::u16string::npos;
+        std::string text = ShortcutText(blanks ? u"\"" + shortcut.target + u"\"" : shortcut.target);
         if (!path || !WriteBytes(*path, std::vector<std::uint8_t>(text.begin(), text.end()))) {
             ++failedShortcuts;
             continue;
