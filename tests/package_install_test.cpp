@@ -226,7 +226,7 @@ TEST_F(PackageInstall, RemovalClosesTheRunningTrayAndDeletesItsShortcutBeforeThe
     ASSERT_EQ(removal.size(), 1u);
     ASSERT_FALSE(iconGone.empty());
     ASSERT_EQ(shortcutGone.size(), 1u);
-    EXPECT_EQ(shortcutGone[0].Text("result"), "true");
+    EXPECT_EQ(shortcutGone[0].Flag("result"), true);
     EXPECT_LT(iconGone.back().seq, removal[0].seq);
     EXPECT_LT(shortcutGone[0].seq, removal[0].seq);
     // The shell saw the item go when it was blanked.
