@@ -16,6 +16,16 @@ mkdir -p "$OUT"
 if ! device state >/dev/null 2>&1; then
   device init
 fi
+# One line per value, "[key] "name"=data", so that a diff names the key.
+flat() { awk '/^\[/ { key = $0; next } NF && key != "" { print key " " $0 }'; }
+
+# The platform's settings before anything of this run: the first run shows
+# what the product did to a new phone, a later one what the tap changed.
+before=$(mktemp); after=$(mktemp); state_before=$(mktemp); state_after=$(mktemp)
+trap 'rm -f "$before" "$after" "$state_before" "$state_after"' EXIT
+device reg export HKEY_CURRENT_USER | flat >"$before"
+device state | grep -v '^clock:' >"$state_before"
+
 if ! device packages | grep -q '^Trilune-Pro	'; then
   echo "== installing build/bin/Trilune-Pro.cab"
   device install "$BIN/Trilune-Pro.cab"
@@ -23,15 +33,8 @@ fi
 if ! device shell status | grep -q '^shell runs'; then
   device shell start
 fi
-
-# One line per value, "[key] "name"=data", so that a diff names the key.
-flat() { awk '/^\[/ { key = $0; next } NF && key != "" { print key " " $0 }'; }
-
-before=$(mktemp); after=$(mktemp); state_before=$(mktemp); state_after=$(mktemp)
-trap 'rm -f "$before" "$after" "$state_before" "$state_after"' EXIT
-device reg export HKEY_CURRENT_USER | flat >"$before"
-device state | grep -v '^clock:' >"$state_before"
 last=$(device log | tail -n 1 | sed -n 's/^{"seq":\([0-9]*\),.*/\1/p')
+current=$(device reg query 'HKEY_LOCAL_MACHINE\Software\Trilune' Current | sed 's/^dword //')
 
 device today snap "$OUT/today-before.png" >/dev/null
 echo "== the Today screen before: $OUT/today-before.png"
@@ -46,10 +49,10 @@ echo "== the Today screen after: $OUT/today-after.png"
 
 device reg export HKEY_CURRENT_USER | flat >"$after"
 device state | grep -v '^clock:' >"$state_after"
-echo "== current profile: $(device reg query 'HKEY_LOCAL_MACHINE\Software\Trilune' Current)"
-echo "== platform settings, before (-) and after (+)"
+echo "== current profile: $((current)) before the tap, $(($(device reg query 'HKEY_LOCAL_MACHINE\Software\Trilune' Current | sed 's/^dword //'))) after"
+echo "== platform settings, before this run (-) and after the tap (+)"
 diff "$before" "$after" | sed -n 's/^< /- /p; s/^> /+ /p' | grep . || echo "(no change)"
-echo "== device state, before (-) and after (+)"
+echo "== device state, before this run (-) and after the tap (+)"
 diff "$state_before" "$state_after" | sed -n 's/^< /- /p; s/^> /+ /p' | grep . || echo "(no change)"
 echo "== journal of the tap"
 device log --since "${last:-0}"
