@@ -296,7 +296,8 @@ bool UninstallPackage(Device& device, const std::string& appName, std::string* e
     if (!record) return Fail(error, "no package " + appName + " is installed");
     auto kept = FindDeviceFile(device, SetupLibraryCopyPath(name));
     SetupLibrary library;
-    if (!kept || !LoadSetupLibrary(ReadBytes(*kept), &library, error)) return false;
+    if (!kept) return Fail(error, "the setup library of " + appName + " is missing");
+    if (!LoadSetupLibrary(ReadBytes(*kept), &library, error)) return false;
 
     device.Journal("package.uninstall", {{"app", JsonString(appName)}});
     if (library.uninstallInit(kNoWindow, record->installDir) != kUninstallInitContinue) {
