@@ -9,6 +9,7 @@
 
 #include "common/profile_number.h"
 #include "device/core/device_ports.h"
+#include "options/rename_dialog.h"
 #include "platform/messages.h"
 #include "platform/types.h"
 
@@ -24,6 +25,7 @@ struct HostedDialog {
 // One row per dialog: its name on the command line and its entry.
 constexpr HostedDialog kDialogs[] = {
     {"none", nullptr},
+    {"rename", ShowRename},
 };
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "device/processes/device_processes.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
+#include "dialog_dump.h"
 #include "test_device.h"
 
 using namespace platform;
@@ -45,16 +46,6 @@ std::string ReadText(const std::string& path) {
 std::u16string ProfileKey(std::uint32_t profile) {
     return kRoot + u"\\" + FromUtf8(std::to_string(profile));
 }
-
-// One control of a dump: its JSON object, from its number up to the next control.
-std::string ControlJson(const std::string& dump, int id) {
-    std::size_t at = dump.find("{\"id\":" + std::to_string(id) + ",");
-    if (at == std::string::npos) return "";
-    std::size_t end = dump.find("{\"id\":", at + 1);
-    return dump.substr(at, end == std::string::npos ? std::string::npos : end - at);
-}
-
-std::string TextField(const std::u16string& text) { return "\"text\":" + JsonString(ToUtf8(text)) + ","; }
 
 // The dialog's own rectangle, the first in a dump.
 std::string DialogRect(const std::string& dump) {

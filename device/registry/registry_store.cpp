@@ -205,10 +205,18 @@ LONG RegistryStore::DeleteKey(std::int64_t parent, std::u16string_view path) {
 }
 
 LONG RegistryStore::EnumKey(std::int64_t key, DWORD index, std::u16string* name) {
-    Statement query(device_.Db(), "SELECT name FROM reg_keys WHERE parent = ? ORDER BY fold LIMIT 1 OFFSET ?");
-    query.Bind(1, key).Bind(2, index);
-    if (!query.Step()) return NoRow(device_.Db(), query, key, kErrorNoMoreItems);
+    bool next = lastEnum_.key == key && index > 0 && lastEnum_.index == index - 1;
+    Statement query(device_.Db(), next ? "SELECT name, fold FROM reg_keys WHERE parent = ? AND fold > ? ORDER BY fold LIMIT 1"
+                                       : "SELECT name, fold FROM reg_keys WHERE parent = ? ORDER BY fold LIMIT 1 OFFSET ?");
+    query.Bind(1, key);
+    if (next) query.Bind(2, lastEnum_.fold);
+    else query.Bind(2, index);
+    if (!query.Step()) {
+        lastEnum_ = EnumStep{};
+        return NoRow(device_.Db(), query, key, kErrorNoMoreItems);
+    }
     *name = FromUtf8(query.Text(0));
+    lastEnum_ = EnumStep{key, index, query.Text(1)};
     return kErrorSuccess;
 }
 

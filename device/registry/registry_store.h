@@ -59,6 +59,15 @@ public:
 
 private:
     Device& device_;
+    // Where the last enumeration step stopped: the next index of the same
+    // key continues after that name instead of counting from the first, so
+    // that listing every subkey takes time in proportion to their number.
+    struct EnumStep {
+        std::int64_t key = 0;
+        platform::DWORD index = 0;
+        std::string fold;
+    };
+    EnumStep lastEnum_;
 };
 
 // Case folding of key and value names.
