@@ -185,7 +185,9 @@ TEST(OptionsPage, EveryControlShowsItsStoredValueAndOkStoresWhatTheUserSet) {
             bool shown = !c.triggerGroup || automatic;
             EXPECT_EQ(FlagField(control, "visible"), shown) << control;
             EXPECT_EQ(FlagField(control, "enabled"), shown) << control;
-            if (shown) EXPECT_EQ(Shown(control, c.shownField), c.shown) << control;
+            if (shown) {
+                EXPECT_EQ(Shown(control, c.shownField), c.shown) << control;
+            }
             if (c.shownField == "position") {
                 EXPECT_NE(control.find("\"range\":[0,5]"), std::string::npos) << control;
             }
@@ -277,7 +279,9 @@ TEST(OptionsPage, OnlyOkNextPreviousAndOpeningTheListSave) {
         }
         EXPECT_EQ(page.Run(), 0);
         EXPECT_EQ(page.Dword(3, store::kRing), c.ringOf3);
-        if (!c.saves) EXPECT_EQ(page.device.Export(), before);
+        if (!c.saves) {
+            EXPECT_EQ(page.device.Export(), before);
+        }
         if (c.shownProfile) {
             std::string dump = page.Dump();
             EXPECT_EQ(SelectedItem(ControlJson(dump, 1021)), *c.shownProfile);

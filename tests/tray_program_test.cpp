@@ -210,6 +210,8 @@ TEST_F(TrayProgram, ATapOpensThePopupAndAHoldTheSettingsProgramFromItsOwnFolder)
     // once it has ended.
     ASSERT_TRUE(WriteProgramStub(device.Raw(), u"\\Windows\\TrilunePopup.exe",
                                  std::string(TRILUNE_BIN_DIR) + "/TriluneAuto"));
+    // The settings program, now built, is taken off this device.
+    fs::remove(device.Folder() + "/fs/Windows/TriluneOptions.exe");
     ASSERT_NE(StartTray(), 0);
     std::string err;
     ASSERT_EQ(device.Cli({"tray", "tap", "5000"}, nullptr, &err), 0) << err;
