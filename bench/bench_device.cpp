@@ -9,6 +9,7 @@
 #include "bench/program_run.h"
 #include "device/core/device.h"
 #include "device/core/new_device.h"
+#include "tools/dev_device.h"
 
 std::string MakeBenchDevice(const std::string& name, const std::string& binFolder) {
     auto folder = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
@@ -22,7 +23,10 @@ std::string MakeBenchDevice(const std::string& name, const std::string& binFolde
         }
         PlaceBuiltPrograms(*device, binFolder);
     }
-    RunProgram(binFolder + "/trilune-default-store", {}, folder.string());
+    if (!WriteDefaultStoreOn(folder.string())) {
+        std::fprintf(stderr, "%s: cannot write the default store\n", name.c_str());
+        std::exit(1);
+    }
     RunProgram(binFolder + "/trilune-device", {"clock", "set", "2026-12-14 10:00:00"}, folder.string());
     return folder.string();
 }

@@ -19,6 +19,7 @@
 #include "device/core/device.h"
 #include "device/core/new_device.h"
 #include "device/registry/registry_store.h"
+#include "tools/dev_device.h"
 
 int main(int argc, char** argv) {
     int rounds = argc > 1 ? std::atoi(argv[1]) : 41;
@@ -51,7 +52,10 @@ int main(int argc, char** argv) {
         registry.Subkeys(events, &subkeys);
         std::printf("notification events on the device: %zu\n", subkeys.size());
     }
-    RunProgram(bin + "/trilune-default-store", {}, folder.string());
+    if (!WriteDefaultStoreOn(folder.string())) {
+        std::fprintf(stderr, "engine-bench: cannot write the default store\n");
+        return 1;
+    }
 
     std::vector<double> engineMs, floorMs, trueMs, engineCpu, floorCpu, trueCpu;
     std::vector<long> engineKb, floorKb;

@@ -3,6 +3,9 @@
 # usage: bootstrap.sh [--fuzz]
 set -eu
 PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libsqlite3-dev libsodium-dev libical-dev"
+# The package installer reads and writes cabinets with libgcab and their
+# _setup.xml with pugixml.
+PACKAGES="$PACKAGES libgcab-dev libpugixml-dev"
 # Dialogs are drawn with Qt in fonts close to the phone's; windres of the
 # mingw cross binutils (with the C preprocessor) compiles the resource scripts.
 PACKAGES="$PACKAGES qt6-base-dev binutils-mingw-w64-x86-64 cpp fonts-dejavu-core fonts-urw-base35"

@@ -14,7 +14,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-res_file registry_import calendar skin_bitmap engine_command}
+targets=${*:-res_file registry_import calendar skin_bitmap engine_command setup_document}
 
 sh scripts/bootstrap.sh --fuzz
 if [ ! -f build-fuzz/build.ninja ]; then

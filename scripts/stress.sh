@@ -35,7 +35,7 @@ device=$work/device
 export TRILUNE_DEVICE="$device"
 dev() { "$bin/trilune-device" --device "$device" "$@"; }
 "$bin/trilune-device" --device "$device" init >/dev/null
-"$bin/trilune-default-store"
+"$bin/trilune-device" --device "$device" install "$bin/Trilune-Pro.cab" >/dev/null
 
 # Counters live in files: the writers run in subshells.
 : >"$work/errors"

@@ -356,16 +356,40 @@ TEST(OptionsPage, TheMenuBarHasItsLanguagesMenuAndImageButtonsAndEachCommandActs
 
 // The commands of the other settings dialogs reach their places on the
 // page and leave the page usable and the store as it was.
-TEST(OptionsPage, TheOtherSettingsCommandsLeaveThePageAndTheStoreAsTheyWere) {
-    OptionsDevice page;
-    std::string before = page.device.Export();
-    for (const char* command : {"1035", "40029", "40064", "1076", "40062", "40063"}) page.Queue({"command", command});
-    page.QueueAll({{"dump", page.DumpPath()}, {"command", "115"}});
-    EXPECT_EQ(page.Run(), 0);
-    for (const auto& action : page.device.Journal("ui.action")) EXPECT_FALSE(action.HasField("error")) << action.fields;
-    EXPECT_EQ(SelectedItem(ControlJson(page.Dump(), 1021)), "Normal");
-    EXPECT_TRUE(page.Boxes().empty());
-    EXPECT_EQ(page.device.Export(), before);
+TEST(OptionsPage, EachSettingsCommandOpensItsDialogAndItsCancelLeavesThePageAndTheStore) {
+    struct Case {
+        const char* command;
+        int control;  // a control that only the opened dialog has
+    } cases[] = {
+        {"1035", 1082},   // notifications: Repeat
+        {"40029", 1086},  // selection options: the names list
+        {"40064", 1087},  // selection order: slot 1
+        {"1076", 1077},   // ringtone location: the folder
+        {"40062", 1125},  // timetable: the first time
+        {"40063", 1133},  // SIM PIN: the first entry
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        OptionsDevice page;
+        // Opening notification setup first gives every profile its copy of
+        // every event; what the dialog's Cancel leaves is compared after that.
+        if (std::string(c.command) == "1035") {
+            page.QueueAll({{"command", "1035"}, {"close"}, {"command", "115"}});
+            ASSERT_EQ(page.Run(), 0);
+        }
+        std::string before = page.device.Export();
+        std::size_t shown = page.device.Journal("ui.dialog").size();
+        page.QueueAll({{"command", c.command}, {"dump", page.DumpPath("opened")}, {"close"}, {"dump", page.DumpPath()},
+                       {"command", "115"}});
+        EXPECT_EQ(page.Run(), 0);
+        for (const auto& action : page.device.Journal("ui.action")) EXPECT_FALSE(action.HasField("error")) << action.fields;
+        auto dialogs = page.device.Journal("ui.dialog");
+        ASSERT_EQ(dialogs.size(), shown + 2);
+        EXPECT_FALSE(ControlJson(page.Dump("opened"), c.control).empty());
+        EXPECT_EQ(SelectedItem(ControlJson(page.Dump(), 1021)), "Normal");
+        EXPECT_TRUE(page.Boxes().empty());
+        EXPECT_EQ(page.device.Export(), before);
+    }
 }
 
 // New Profile takes the first free slot: a missing key, a key without a

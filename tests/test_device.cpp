@@ -21,6 +21,8 @@
 #include "device/registry/registry_text.h"
 #include "device/core/sqlite_db.h"
 #include "platform/windows.h"
+#include "setup/default_store.h"
+#include "tools/dev_device.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -46,7 +48,7 @@ std::optional<std::uint32_t> FourBytes(const std::optional<RegistryValue>& value
 
 }  // namespace
 
-TestDevice::TestDevice(unsigned language) {
+TestDevice::TestDevice(unsigned language, TestDeviceHolds holds) {
     char pattern[] = "/tmp/trilune-test-XXXXXX";
     char* made = mkdtemp(pattern);
     if (!made) throw std::runtime_error("mkdtemp failed");
@@ -56,7 +58,8 @@ TestDevice::TestDevice(unsigned language) {
     std::string error;
     device_ = Device::Open(folder_, &options, &error);
     if (!device_) throw std::runtime_error(error);
-    PlaceBuiltPrograms(*device_, TRILUNE_BIN_DIR);
+    if (holds == TestDeviceHolds::BuiltPrograms) PlaceBuiltPrograms(*device_, TRILUNE_BIN_DIR);
+    else PlacePlatformPrograms(*device_, TRILUNE_BIN_DIR);
 }
 
 TestDevice::~TestDevice() {
@@ -72,9 +75,10 @@ void TestDevice::Attach(const std::u16string& modulePath) {
 }
 
 void TestDevice::WriteDefaultStore() {
-    ASSERT_EQ(RunShell("TRILUNE_DEVICE=" + ShellQuote(folder_) + " " + TRILUNE_BIN_DIR + "/trilune-default-store",
-                       nullptr, nullptr),
-              0);
+    // The setup library's own writer: through this process's ports when
+    // attached, else through the device's registry for this one call.
+    if (ports_) store::WriteDefaultStore();
+    else ASSERT_TRUE(WriteDefaultStoreOn(folder_));
 }
 
 bool TestDevice::PlaceUiFixture() {

@@ -18,9 +18,13 @@
 #include "platform/registry.h"
 #include "platform/types.h"
 
+// What a test device holds besides the platform: the built programs placed
+// as `init --programs` places them, or nothing (for the package installer).
+enum class TestDeviceHolds { BuiltPrograms, PlatformOnly };
+
 class TestDevice {
 public:
-    explicit TestDevice(unsigned language = 0x0409);
+    explicit TestDevice(unsigned language = 0x0409, TestDeviceHolds holds = TestDeviceHolds::BuiltPrograms);
     ~TestDevice();
 
     const std::string& Folder() const { return folder_; }

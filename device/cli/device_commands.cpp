@@ -18,6 +18,7 @@ namespace {
 int Init(const std::string& folder, const CliArgs& args) {
     NewDeviceOptions options;
     bool force = false;
+    bool programs = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto next = [&]() -> const std::string& {
@@ -42,6 +43,8 @@ int Init(const std::string& folder, const CliArgs& args) {
             options.dpi = static_cast<int>(dpi);
         } else if (arg == "--force") {
             force = true;
+        } else if (arg == "--programs") {
+            programs = true;
         } else {
             Usage("unknown option for init: " + arg);
         }
@@ -58,7 +61,8 @@ int Init(const std::string& folder, const CliArgs& args) {
     std::string error;
     auto device = Device::Open(folder, &options, &error);
     if (!device) Die(1, error);
-    PlaceBuiltPrograms(*device, ExecutableFolder());
+    if (programs) PlaceBuiltPrograms(*device, ExecutableFolder());
+    else PlacePlatformPrograms(*device, ExecutableFolder());
     std::printf("device %s\n", folder.c_str());
     return 0;
 }
@@ -150,9 +154,12 @@ int Answer(const std::string& folder, const CliArgs& args) {
 
 }  // namespace
 
-TRILUNE_CLI_COMMAND(Init, "init", 10, R"(  init [--language N] [--screen WxH] [--dpi N] [--force]
-        make a new device (with --force, replace the one there) and place the
-        built programs in its \Windows. Prints: device DIR
+TRILUNE_CLI_COMMAND(Init, "init", 10, R"(  init [--language N] [--screen WxH] [--dpi N] [--force] [--programs]
+        make a new device (with --force, replace the one there): the platform
+        alone, ready for `install build/bin/Trilune-Pro.cab`. --programs
+        (for development) also places the built programs, the help, the
+        skins and the Today item in its \Windows, as tests do, without the
+        package. Prints: device DIR
 )", Init);
 TRILUNE_CLI_COMMAND(Run, "run", 30, R"(  run [--windowed] PROGRAM [ARGS...]
                            start a device program as the platform would (a

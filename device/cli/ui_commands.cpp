@@ -10,12 +10,14 @@
 #include "device/cli/cli.h"
 #include "device/files/device_files.h"
 #include "device/processes/device_processes.h"
+#include "device/core/device_ports.h"
 #include "device/core/new_device.h"
 #include "device/message_boxes/message_box_answers.h"
 #include "device/resources/dialog_table.h"
 #include "device/resources/module_resources.h"
 #include "device/ui/dialog_render.h"
 #include "device/message_boxes/qt_message_box.h"
+#include "device/packages/package_installer.h"
 #include "device/ui/ui_actions.h"
 #include "device/core/windowed_run.h"
 
@@ -193,15 +195,11 @@ std::unique_ptr<Device> ShotDevice(const std::string& from, const std::string& f
     device->SetState("language", std::to_string(language));
     device->SetState("screen", std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight));
     if (copy) return device;
-    PlaceBuiltPrograms(*device, ExecutableFolder());
-    // The store as the installer leaves it, written by its own tool.
-    const std::u16string writer = u"\\Windows\\trilune-default-store.exe";
-    int exitCode = 1;
-    auto program = WriteProgramStub(*device, writer, ExecutableFolder() + "/trilune-default-store")
-                       ? FindProgram(*device, writer, u"")
-                       : std::nullopt;
-    if (!program || !StartProgram(*device, *program, u"", true, &exitCode) || exitCode != 0) {
-        *problem = "cannot write the default store (trilune-default-store beside this tool)";
+    // The product as its package puts it on a new phone, default store and all.
+    DevicePorts ports(folder, kInstallerModule);
+    std::string app, error;
+    if (!ports.Attached() || !InstallPackage(*ports.GetDevice(), ExecutableFolder() + "/Trilune-Pro.cab", &app, &error)) {
+        *problem = "cannot install Trilune-Pro.cab (beside this tool) on a new device: " + error;
         return nullptr;
     }
     return device;

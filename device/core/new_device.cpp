@@ -45,7 +45,8 @@ constexpr const char* kSounds[] = {"Windows Default.wav", "Ring1.wav",   "Ring2.
 
 // The product's programs, and the platform's help viewer that the settings
 // program starts.
-constexpr const char* kPrograms[] = {"TriluneAuto", "TrilunePopup", "TriluneOptions", "TriluneTray", "peghelp"};
+constexpr const char* kPrograms[] = {"TriluneAuto", "TrilunePopup", "TriluneOptions", "TriluneTray"};
+constexpr const char* kHelpViewer = "peghelp";
 // The product's help, which the package puts beside the programs.
 constexpr const char* kHelpFile = "Trilune-Pro.htm";
 // The Today item's library, built beside the programs, and where the
@@ -146,8 +147,14 @@ bool SetUpNewDevice(Device& device, const NewDeviceOptions& options, std::string
     return ok;
 }
 
+int PlacePlatformPrograms(Device& device, const std::string& binFolder) {
+    std::string binary = binFolder + "/" + kHelpViewer;
+    if (access(binary.c_str(), X_OK) != 0) return 0;
+    return WriteProgramStub(device, u"\\Windows\\" + FromUtf8(kHelpViewer) + u".exe", binary) ? 1 : 0;
+}
+
 int PlaceBuiltPrograms(Device& device, const std::string& binFolder) {
-    int placed = 0;
+    int placed = PlacePlatformPrograms(device, binFolder);
     for (const char* program : kPrograms) {
         std::string binary = binFolder + "/" + program;
         if (access(binary.c_str(), X_OK) != 0) continue;

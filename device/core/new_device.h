@@ -16,7 +16,13 @@ struct NewDeviceOptions {
 
 bool SetUpNewDevice(Device& device, const NewDeviceOptions& options, std::string* error);
 
-// Places a stub in \Windows for every product program found in `binFolder`
+// Places the platform's own programs found in `binFolder` (the help viewer
+// peghelp.exe) in \Windows: what every device has before the product is
+// installed. Returns how many it placed.
+int PlacePlatformPrograms(Device& device, const std::string& binFolder);
+
+// For tests and development, the product without its package: places a
+// stub in \Windows for every product program found in `binFolder`
 // and for the help viewer, so that the device starts the built binaries,
 // the product's help file (Trilune-Pro.htm) beside them, and one for the Today
 // item's library (\Windows\Trilune.dll), which it registers under

@@ -77,9 +77,11 @@ bool WriteProgramStub(const Device& device, std::u16string_view devicePath, cons
     auto path = MakeDeviceFilePath(device, devicePath);
     if (!path) return false;
     std::ofstream out(*path, std::ios::trunc);
-    out << kStubMagic << "\n" << hostBinary << "\n";
+    out << ProgramStubText(hostBinary);
     return static_cast<bool>(out);
 }
+
+std::string ProgramStubText(const std::string& hostBinary) { return std::string(kStubMagic) + "\n" + hostBinary + "\n"; }
 
 std::optional<std::string> ProgramStubTarget(const std::string& hostFile) {
     std::ifstream in(hostFile);

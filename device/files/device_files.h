@@ -18,4 +18,6 @@ std::optional<std::string> MakeDeviceFilePath(const Device& device, std::u16stri
 // Programs on the device are small stub files that name the built binary
 // to run ("#!trilune-program" and the host path on the next line).
 bool WriteProgramStub(const Device& device, std::u16string_view devicePath, const std::string& hostBinary);
+// The bytes of such a stub.
+std::string ProgramStubText(const std::string& hostBinary);
 std::optional<std::string> ProgramStubTarget(const std::string& hostFile);
