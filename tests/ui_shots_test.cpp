@@ -40,7 +40,7 @@ TEST(UiShots, EachProgramIsPicturedFromTheDevicesStoreInEveryLanguageAndOrientat
     device.SetText(HKEY_CURRENT_USER, store::kRingCategoryKey, store::kRingDirectory, u"\\Storage Card\\");
     const std::string out = std::filesystem::path(device.Folder()).parent_path().string() + "/shots";
     std::string before = device.Export(), printed, err;
-    ASSERT_EQ(device.Cli({"ui", "shots", out, "ringtone-location", "popup"}, &printed, &err), 0) << err;
+    ASSERT_EQ(device.Cli({"ui", "shots", out, "ringtone-location", "popup", "options-page"}, &printed, &err), 0) << err;
     EXPECT_EQ(device.Export(), before);
     EXPECT_TRUE(device.Journal("ui.dialog").empty());
 
@@ -64,7 +64,13 @@ TEST(UiShots, EachProgramIsPicturedFromTheDevicesStoreInEveryLanguageAndOrientat
             dump = ReadText(popup + ".json");
             EXPECT_NE(ControlJson(dump, 1008).find(TextField(u"Kino 100%")), std::string::npos) << ControlJson(dump, 1008);
             EXPECT_NE(ControlJson(dump, 1036).find("\"text\":\"Profile: "), std::string::npos);
-            pictures += 2;
+
+            // The setup page lists the store's profiles, the renamed one among them.
+            std::string page = Picture(out, "options-page", language, landscape);
+            EXPECT_FALSE(QImage(QString::fromStdString(page + ".png")).isNull());
+            dump = ReadText(page + ".json");
+            EXPECT_NE(ControlJson(dump, 1021).find(TextField(u"Kino 100%")), std::string::npos) << ControlJson(dump, 1021);
+            pictures += 3;
         }
     }
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), pictures) << printed;
@@ -93,8 +99,8 @@ TEST(UiShots, WithoutADeviceEachPictureIsTakenOnANewDeviceWithTheDefaultStore) {
         }
     }
     EXPECT_EQ(RunShell(std::string(TRILUNE_BIN_DIR) + "/trilune-device --device " + ShellQuote(base + "/none") +
-                           " ui shots " + ShellQuote(base + "/shots") + " options-page",
+                           " ui shots " + ShellQuote(base + "/shots") + " no-such-dialog",
                        &out, &err),
               2);
-    EXPECT_NE(err.find("no shot named options-page"), std::string::npos) << err;
+    EXPECT_NE(err.find("no shot named no-such-dialog"), std::string::npos) << err;
 }

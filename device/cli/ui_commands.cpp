@@ -149,6 +149,10 @@ struct Shot {
 };
 constexpr Shot kShots[] = {
     {"TrilunePopup.exe", "", "popup"},
+    {"TriluneOptions.exe", "", "options-page"},
+    {"TriluneDialogHost.exe", "rename", "rename"},
+    {"TriluneDialogHost.exe", "notifications", "notifications"},
+    {"TriluneDialogHost.exe", "autoswitch", "autoswitch"},
     {"TriluneDialogHost.exe", "ringtone-location", "ringtone-location"},
     {"TriluneDialogHost.exe", "sim-pin", "sim-pin"},
 };
