@@ -40,7 +40,7 @@ TEST(UiShots, EachProgramIsPicturedFromTheDevicesStoreInEveryLanguageAndOrientat
     device.SetText(HKEY_CURRENT_USER, store::kRingCategoryKey, store::kRingDirectory, u"\\Storage Card\\");
     const std::string out = std::filesystem::path(device.Folder()).parent_path().string() + "/shots";
     std::string before = device.Export(), printed, err;
-    ASSERT_EQ(device.Cli({"ui", "shots", out, "ringtone-location", "popup", "options-page"}, &printed, &err), 0) << err;
+    ASSERT_EQ(device.Cli({"ui", "shots", out, "ringtone-location", "popup", "options-page", "selection-order"}, &printed, &err), 0) << err;
     EXPECT_EQ(device.Export(), before);
     EXPECT_TRUE(device.Journal("ui.dialog").empty());
 
@@ -70,7 +70,13 @@ TEST(UiShots, EachProgramIsPicturedFromTheDevicesStoreInEveryLanguageAndOrientat
             EXPECT_FALSE(QImage(QString::fromStdString(page + ".png")).isNull());
             dump = ReadText(page + ".json");
             EXPECT_NE(ControlJson(dump, 1021).find(TextField(u"Kino 100%")), std::string::npos) << ControlJson(dump, 1021);
-            pictures += 3;
+
+            // Opened from the page's menu: the slots' profiles as stored.
+            std::string order = Picture(out, "selection-order", language, landscape);
+            EXPECT_FALSE(QImage(QString::fromStdString(order + ".png")).isNull());
+            dump = ReadText(order + ".json");
+            EXPECT_NE(ControlJson(dump, 1087).find(TextField(u"Kino 100%")), std::string::npos) << ControlJson(dump, 1087);
+            pictures += 4;
         }
     }
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), pictures) << printed;

@@ -143,9 +143,10 @@ int Gallery(const CliArgs& args) {
 // built is skipped. A dialog of the settings program that runs apart from
 // the page runs through the dialog host, a tool of the tests.
 struct Shot {
-    const char* program;    // in \Windows, or built beside this tool
+    const char* program;    // in \Windows or the package's folder, or built beside this tool
     const char* arguments;  // its command line
     const char* name;       // of the pictures
+    int command = 0;        // a menu command of the program that opens the dialog, or 0
 };
 constexpr Shot kShots[] = {
     {"TrilunePopup.exe", "", "popup"},
@@ -153,6 +154,9 @@ constexpr Shot kShots[] = {
     {"TriluneDialogHost.exe", "rename", "rename"},
     {"TriluneDialogHost.exe", "notifications", "notifications"},
     {"TriluneDialogHost.exe", "autoswitch", "autoswitch"},
+    // These find the skins in the settings program's own folder.
+    {"TriluneOptions.exe", "", "selection-options", 40029},
+    {"TriluneOptions.exe", "", "selection-order", 40064},
     {"TriluneDialogHost.exe", "ringtone-location", "ringtone-location"},
     {"TriluneDialogHost.exe", "sim-pin", "sim-pin"},
 };
@@ -214,6 +218,8 @@ std::unique_ptr<Device> ShotDevice(const std::string& from, const std::string& f
 std::optional<ProgramStart> ShotProgram(Device& device, const std::string& program) {
     std::u16string name = FromUtf8(program);
     if (auto found = FindProgram(device, name, u"")) return found;
+    // Where the package puts the product's programs.
+    if (auto installed = FindProgram(device, u"\\Program Files\\Trilune-Pro\\" + name, u"")) return installed;
     std::string binary = ExecutableFolder() + "/" + ProgramName(program);
     if (access(binary.c_str(), X_OK) != 0) return std::nullopt;
     if (!WriteProgramStub(device, u"\\Windows\\" + name, binary)) return std::nullopt;
@@ -251,7 +257,8 @@ int Shots(const std::string& folder, const CliArgs& args) {
                 // handled what its start sent it; with no action left it closes.
                 std::string png = (out / (base + ".png")).string(), json = (out / (base + ".json")).string();
                 fs::remove(png, ec);
-                if (!QueueUiAction(*device, {"snap", png}) || !QueueUiAction(*device, {"dump", json})) {
+                bool opened = shot.command == 0 || QueueUiAction(*device, {"command", std::to_string(shot.command)});
+                if (!opened || !QueueUiAction(*device, {"snap", png}) || !QueueUiAction(*device, {"dump", json})) {
                     Die(1, base + ": cannot queue the picture");
                 }
                 int exitCode = 0;
