@@ -11,10 +11,10 @@ INT_PTR RunOptionsDialog(WORD englishPortrait, HWND owner, DLGPROC procedure) {
     return Dialogs().DialogBoxIndirectParamW(kNoModule, dialogTemplate, owner, std::move(procedure), 0);
 }
 
-bool StartFullScreenDialog(HWND dialog) {
+bool StartFullScreenDialog(HWND dialog, INT_PTR endResult) {
     if (Shell().SHInitDialog(dialog, SHIDIM_FLAGS, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN)) return true;
     MessageBoxes().MessageBoxW(dialog, u"Failed to init dialog", u"Failure", MB_OK);
-    Dialogs().EndDialog(dialog, IDCANCEL);
+    Dialogs().EndDialog(dialog, endResult);
     return false;
 }
 

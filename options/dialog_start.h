@@ -4,13 +4,14 @@
 #pragma once
 
 #include "platform/dialogs.h"
+#include "platform/message_box.h"
 
 // Runs the dialog modally from template `englishPortrait` of the running
 // program; the result given to EndDialog, -1 when there is no such template.
 platform::INT_PTR RunOptionsDialog(platform::WORD englishPortrait, platform::HWND owner, platform::DLGPROC procedure);
 // The Done button and the full screen; when the shell refuses, says so and
-// ends the dialog, and the result is false.
-bool StartFullScreenDialog(platform::HWND dialog);
+// ends the dialog with `endResult`, and the result is false.
+bool StartFullScreenDialog(platform::HWND dialog, platform::INT_PTR endResult = platform::IDCANCEL);
 // The menu bar from menu `menu`; says so when it cannot be made (the
 // dialog still works through its controls) and returns no window.
 platform::HWND MakeDialogMenuBar(platform::HWND dialog, platform::WORD menu);

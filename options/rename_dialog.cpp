@@ -5,6 +5,7 @@
 #include "common/settings_key.h"
 #include "common/store_layout.h"
 #include "options/dialog_button_bar.h"
+#include "options/dialog_start.h"
 #include "options/dialog_templates.h"
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
@@ -35,13 +36,8 @@ void ShowName(HWND dialog) {
 }
 
 void OnInitDialog(HWND dialog) {
-    ShellPort& shell = Shell();
-    if (!shell.SHInitDialog(dialog, SHIDIM_FLAGS, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN)) {
-        MessageBoxes().MessageBoxW(dialog, u"Failed to init dialog", u"Failure", MB_OK);
-        Dialogs().EndDialog(dialog, IDCANCEL);
-    }
-    HWND bar = shell.SHCreateMenuBar(dialog, SHCMBF_HMENU, kNoModule, IDM_RENAME);
-    if (bar == kNoWindow) MessageBoxes().MessageBoxW(dialog, u"SHCreateMenuBar Failed", u"Error", MB_OK);
+    StartFullScreenDialog(dialog);
+    HWND bar = MakeDialogMenuBar(dialog, IDM_RENAME);
     DialogButtonBar(bar);
     Dialogs().LimitText(Dialogs().GetDlgItem(dialog, IDC_RENAME_NEW), kNameChars);
     ShowName(dialog);

@@ -7,6 +7,7 @@
 #include "common/help.h"
 #include "common/store_layout.h"
 #include "options/dialog_button_bar.h"
+#include "options/dialog_start.h"
 #include "options/dialog_templates.h"
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
@@ -52,12 +53,8 @@ void ShowCurrentLocation(SettingsKey& ring, HWND dialog) {
 
 void OnInitDialog(SettingsKey& ring, HWND dialog) {
     DialogPort& dialogs = Dialogs();
-    if (!Shell().SHInitDialog(dialog, SHIDIM_FLAGS, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN)) {
-        MessageBoxes().MessageBoxW(dialog, u"Failed to init dialog", u"Failure", MB_OK);
-        dialogs.EndDialog(dialog, IDCANCEL);
-    }
-    HWND menuBar = Shell().SHCreateMenuBar(dialog, SHCMBF_HMENU, kNoModule, IDM_RINGTONE_LOCATION);
-    if (menuBar == kNoWindow) MessageBoxes().MessageBoxW(dialog, u"SHCreateMenuBar Failed", u"Error", MB_OK);
+    StartFullScreenDialog(dialog);
+    HWND menuBar = MakeDialogMenuBar(dialog, IDM_RINGTONE_LOCATION);
     DialogButtonBar(menuBar);
     HWND list = dialogs.GetDlgItem(dialog, IDC_LOCATION_LIST);
     dialogs.ResetContent(list);

@@ -125,10 +125,7 @@ void AddMenuBar(HWND dialog) {
 
 void OnInitDialog(SelectionOptions& state, HWND dialog, const WString& storedSkin) {
     DialogPort& dialogs = Dialogs();
-    if (!Shell().SHInitDialog(dialog, SHIDIM_FLAGS, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN)) {
-        MessageBoxes().MessageBoxW(dialog, u"Failed to init dialog", u"Failure", MB_OK);
-        dialogs.EndDialog(dialog, IDCANCEL);
-    }
+    StartFullScreenDialog(dialog);
     AddMenuBar(dialog);
     SettingsKey root(HKEY_LOCAL_MACHINE, store::kRoot);
     FillList(Control(dialog, IDC_SELECT_MODE_LIST), kModes, root.ReadDword(store::kSelMode, NO_DEFAULT));

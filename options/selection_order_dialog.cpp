@@ -89,12 +89,8 @@ void SaveSlot(HWND dialog, int slot) {
 
 void OnInitDialog(HWND dialog, const SlotView& view) {
     DialogPort& dialogs = Dialogs();
-    if (!Shell().SHInitDialog(dialog, SHIDIM_FLAGS, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN)) {
-        MessageBoxes().MessageBoxW(dialog, u"Failed to init dialog", u"Failure", MB_OK);
-        dialogs.EndDialog(dialog, kEnded);
-    }
-    HWND menuBar = Shell().SHCreateMenuBar(dialog, SHCMBF_HMENU, kNoModule, IDM_SELECTION_ORDER);
-    if (menuBar == kNoWindow) MessageBoxes().MessageBoxW(dialog, u"SHCreateMenuBar Failed", u"Error", MB_OK);
+    StartFullScreenDialog(dialog, kEnded);
+    HWND menuBar = MakeDialogMenuBar(dialog, IDM_SELECTION_ORDER);
     DialogButtonBar(menuBar);
     for (int k = 1; k <= kSlots; ++k) {
         if (!FillSlotList(k, dialog)) return;

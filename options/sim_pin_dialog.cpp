@@ -6,6 +6,7 @@
 #include "common/help.h"
 #include "common/sim_pin.h"
 #include "options/dialog_button_bar.h"
+#include "options/dialog_start.h"
 #include "options/dialog_templates.h"
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
@@ -23,12 +24,8 @@ WString Entry(HWND dialog, int id) {
 }
 
 void OnInitDialog(HWND dialog) {
-    if (!Shell().SHInitDialog(dialog, SHIDIM_FLAGS, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN)) {
-        MessageBoxes().MessageBoxW(dialog, u"Failed to init dialog", u"Failure", MB_OK);
-        Dialogs().EndDialog(dialog, 0);
-    }
-    HWND menuBar = Shell().SHCreateMenuBar(dialog, SHCMBF_HMENU, kNoModule, IDM_SIM_PIN);
-    if (menuBar == kNoWindow) MessageBoxes().MessageBoxW(dialog, u"SHCreateMenuBar Failed", u"Error", MB_OK);
+    StartFullScreenDialog(dialog, 0);
+    HWND menuBar = MakeDialogMenuBar(dialog, IDM_SIM_PIN);
     DialogButtonBar(menuBar);
 }
 
