@@ -14,6 +14,7 @@
 #include "common/store_layout.h"
 #include "options/auto_switch_dialog.h"
 #include "options/dialog_button_bar.h"
+#include "options/dialog_start.h"
 #include "options/dialog_templates.h"
 #include "options/page_values.h"
 #include "options/profile_list.h"
@@ -155,9 +156,7 @@ INT_PTR PageProcedure(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void ShowProfilePage(HINSTANCE instance) {
     Page().instance = instance;
-    ResourceBytes dialogTemplate;
-    if (!Resources().LoadResource(instance, RT_DIALOG, IDD_PROFILE_PAGE_EN, kAnyLanguage, &dialogTemplate)) return;
-    Dialogs().DialogBoxIndirectParamW(instance, dialogTemplate, kNoWindow, PageProcedure, 0);
+    RunOptionsDialog(IDD_PROFILE_PAGE_EN, kNoWindow, PageProcedure);
 }
 
 // Notification setup (template 143) edits PageProfile's copy of each

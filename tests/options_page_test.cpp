@@ -46,12 +46,7 @@ public:
         files = std::filesystem::path(device.Folder()).parent_path().string();
     }
 
-    void Queue(const std::vector<std::string>& action) {
-        std::vector<std::string> args = {"ui"};
-        args.insert(args.end(), action.begin(), action.end());
-        std::string err;
-        ASSERT_EQ(device.Cli(args, nullptr, &err), 0) << err;
-    }
+    void Queue(const std::vector<std::string>& action) { device.QueueUi({action}); }
     void QueueAll(const std::vector<std::vector<std::string>>& actions) {
         for (const auto& action : actions) Queue(action);
     }
