@@ -8,7 +8,9 @@
 namespace {
 
 // Microseconds per call of `work`, over a batch of calls.
-double Time(const std::function<void()>& work, int batch) {
+double Time(const Comparison& c, const std::function<void()>& work) {
+    if (c.prepare) c.prepare();
+    int batch = c.batch;
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < batch; ++i) work();
     auto end = std::chrono::steady_clock::now();
@@ -21,11 +23,11 @@ void RunComparisons(std::vector<Comparison>& comparisons, int rounds) {
     for (int round = 0; round < rounds; ++round) {
         for (Comparison& c : comparisons) {
             if (round % 2 == 0) {
-                c.measuredMicros.push_back(Time(c.measured, c.batch));
-                c.floorMicros.push_back(Time(c.floor, c.batch));
+                c.measuredMicros.push_back(Time(c, c.measured));
+                c.floorMicros.push_back(Time(c, c.floor));
             } else {
-                c.floorMicros.push_back(Time(c.floor, c.batch));
-                c.measuredMicros.push_back(Time(c.measured, c.batch));
+                c.floorMicros.push_back(Time(c, c.floor));
+                c.measuredMicros.push_back(Time(c, c.measured));
             }
         }
     }

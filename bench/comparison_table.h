@@ -15,6 +15,7 @@ struct Comparison {
     int batch;     // calls timed together: many for a message, one for a program run
     std::vector<double> measuredMicros = {}, floorMicros = {};
     double goal = 1.5;
+    std::function<void()> prepare = {};  // untimed, before every timed batch of either side
 };
 
 // Times every comparison `rounds` times, each round in turn, alternating

@@ -7,6 +7,12 @@
 //   dialog-floor, the page's template shown as an empty dialog: full
 //     screen, Done button, menu bar and re-layout, nothing from the store.
 // Both run headless, as the device starts programs, on the same device.
+//
+// Then the notification dialog's opening, which copies every event into
+// every profile, against writing the same copies straight (see
+// notification_opening.h), in half as many rounds: one opening with 500
+// events takes about a second.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +20,7 @@
 
 #include "bench/bench_device.h"
 #include "bench/comparison_table.h"
+#include "bench/notification_opening.h"
 #include "bench/program_run.h"
 #include "common/profile_state.h"
 #include "common/settings_key.h"
@@ -70,5 +77,7 @@ int main(int argc, char** argv) {
     };
     RunComparisons(comparisons, rounds);
     PrintComparisons(comparisons);
+
+    CompareNotificationOpening(MakeBenchDevice("trilune-options-bench-notifications", bin), std::max(3, rounds / 2));
     return 0;
 }

@@ -8,6 +8,9 @@
 #include "options/notification_events.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
+#include <unordered_set>
 
 #include "common/profile_state.h"
 #include "common/settings_key.h"
@@ -58,6 +61,36 @@ WString ProfileEventPath(const WString& profileKey, const WString& event) {
     return path;
 }
 
+// The names of a key's subkeys, to tell a missing copy without opening it.
+// Names are matched without regard to case as the store matches them; a
+// name beyond ASCII is not held here and is looked up in the store itself.
+class SubkeyNames {
+public:
+    explicit SubkeyNames(const WString& path) {
+        SettingsKey key(HKEY_LOCAL_MACHINE, path, SettingsKey::Opening::ExistingOnly);
+        WString name;
+        for (bool more = key.FirstSubkey(&name); more; more = key.NextSubkey(&name)) {
+            if (auto folded = Folded(name)) names_.insert(*folded);
+        }
+    }
+    // False only when the key surely has no such subkey.
+    bool MayHold(const WString& name) const {
+        auto folded = Folded(name);
+        return !folded || names_.count(*folded) != 0;
+    }
+
+private:
+    static std::optional<std::u16string> Folded(const WString& name) {
+        std::u16string folded(name.View());
+        for (char16_t& c : folded) {
+            if (c >= 0x80) return std::nullopt;
+            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+        }
+        return folded;
+    }
+    std::unordered_set<std::u16string> names_;
+};
+
 void WriteEvent(const WString& path, const EventSettings& settings) {
     SettingsKey key(HKEY_LOCAL_MACHINE, path);
     key.WriteDword(store::kOptions, settings.options);
@@ -84,6 +117,10 @@ std::vector<NotificationEvent> ListEventsCopyingIntoProfiles() {
             if (!name.Contains(u"AutoSwitch")) profiles.push_back(name);
         }
     }
+    // One listing per profile instead of one failed opening per event.
+    std::vector<SubkeyNames> profileEvents;
+    profileEvents.reserve(profiles.size());
+    for (const WString& profile : profiles) profileEvents.emplace_back(ProfileKeyPath(profile));
 
     // A first look that writes nothing finds the copies that are missing;
     // an opening of the dialog where every profile holds every event then
@@ -103,12 +140,14 @@ std::vector<NotificationEvent> ListEventsCopyingIntoProfiles() {
         if (AreValidOptions(platform.options, platform.displayName)) {
             // A copy is judged as the event it copies, whatever display name
             // it holds itself.
-            for (const WString& profile : profiles) {
-                WString path = ProfileEventPath(profile, event);
-                SettingsKey copy(HKEY_LOCAL_MACHINE, path, SettingsKey::Opening::ExistingOnly);
-                if (!AreValidOptions(ReadNumber(copy, store::kOptions), platform.displayName)) {
-                    copies.emplace_back(path, platform);
+            for (std::size_t i = 0; i < profiles.size(); ++i) {
+                WString path = ProfileEventPath(profiles[i], event);
+                bool valid = false;
+                if (profileEvents[i].MayHold(event)) {
+                    SettingsKey copy(HKEY_LOCAL_MACHINE, path, SettingsKey::Opening::ExistingOnly);
+                    valid = AreValidOptions(ReadNumber(copy, store::kOptions), platform.displayName);
                 }
+                if (!valid) copies.emplace_back(path, platform);
             }
         }
         events.push_back(NotificationEvent{event, platform.displayName});

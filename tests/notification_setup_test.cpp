@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +125,11 @@ TEST(NotificationSetup, OpeningCopiesEveryListedEventIntoEveryProfileThatLacksAV
     notify.SetCopy(u"2", kEmail, 27, u"Ring1");
     notify.SetCopy(u"4", kEmail, 0x49, u"Ring1");
     notify.SetCopy(u"5", kReminders, 9, u"Ring1");
+    // Key names match without regard to case: profile 3's copy of the
+    // battery event, under its name in small letters, is its own too.
+    std::u16string batteryLowInSmall = kBatteryLow;
+    for (char16_t& c : batteryLowInSmall) c = static_cast<char16_t>(std::tolower(c));
+    notify.SetCopy(u"3", batteryLowInSmall, 18, u"Ring2");
     notify.Queue({"click", "2"});
     EXPECT_EQ(notify.Run(), IDCANCEL);
 
@@ -142,9 +148,11 @@ TEST(NotificationSetup, OpeningCopiesEveryListedEventIntoEveryProfileThatLacksAV
         SCOPED_TRACE(ToUtf8(profile));
         for (const Event& event : events) {
             SCOPED_TRACE(event.name);
-            bool own = profile == u"2" && *event.key == kEmail;
-            EXPECT_EQ(notify.Options(profile, *event.key), own ? 27u : event.options);
-            EXPECT_EQ(notify.Wave(profile, *event.key), own ? "Ring1" : event.wave);
+            bool ownEmail = profile == u"2" && *event.key == kEmail;
+            bool ownBatteryLow = profile == u"3" && *event.key == kBatteryLow;
+            bool own = ownEmail || ownBatteryLow;
+            EXPECT_EQ(notify.Options(profile, *event.key), ownEmail ? 27u : ownBatteryLow ? 18u : event.options);
+            EXPECT_EQ(notify.Wave(profile, *event.key), ownEmail ? "Ring1" : ownBatteryLow ? "Ring2" : event.wave);
             // A copy of its own keeps what it held (here no display name).
             EXPECT_EQ(notify.device.Text(HKEY_LOCAL_MACHINE, CopyKey(profile, *event.key), store::kDefault),
                       own ? std::nullopt : std::optional<std::string>(event.name));

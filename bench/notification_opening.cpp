@@ -1,6 +1,5 @@
 // The notification dialog's opening against the floor of the writes it
-// cannot avoid, measured side by side in one run; the figures are medians
-// and their ratios:
+// cannot avoid, medians side by side with their ratios:
 //   opening: the dialog run as the setup page runs it (it lists the device's
 //     events, copies every event into each of 20 profiles that lack it,
 //     lists the sounds and shows the first event) and closed at once, on a
@@ -18,15 +17,16 @@
 //
 // The dialog runs in this process on the device's headless ui ports and the
 // settings program's own resources, as in TriluneDialogHost.
+#include "bench/notification_opening.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "bench/bench_device.h"
+#include "bench/comparison_table.h"
 #include "bench/median.h"
 #include "common/settings_key.h"
 #include "common/store_layout.h"
@@ -38,14 +38,13 @@
 #include "platform/registry.h"
 
 using namespace platform;
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kProfiles = 20;
 
 void Fail(const std::string& why) {
-    std::fprintf(stderr, "notifications-bench: %s\n", why.c_str());
+    std::fprintf(stderr, "options-bench: %s\n", why.c_str());
     std::exit(1);
 }
 
@@ -118,34 +117,25 @@ double TimeMicros(const std::function<void()>& work) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    int rounds = argc > 1 ? std::atoi(argv[1]) : 11;
-    if (rounds < 3) rounds = 3;
-    fs::path folder = MakeBenchDevice("trilune-notifications-bench", TRILUNE_BIN_DIR);
-    DevicePorts ports(folder.string(), u"\\Windows\\TriluneOptions.exe");
+void CompareNotificationOpening(const std::string& folder, int rounds) {
+    DevicePorts ports(folder, u"\\Windows\\TriluneOptions.exe");
     if (!ports.Attached()) Fail("cannot attach to the device");
     Device& device = *ports.GetDevice();
 
-    std::printf("rounds: %d; %d profiles\n", rounds, kProfiles);
+    std::printf("notification setup, %d profiles, %d rounds:\n", kProfiles, rounds);
     for (int events : {30, 500}) {
         SetUpStore(events);
         auto open = [] {
             // No ui actions queued: the dialog comes up and is closed at once.
             if (ShowNotificationSetup(kNoWindow, 1) != IDCANCEL) Fail("the dialog did not open and close");
         };
-        std::vector<double> opening, floor;
-        for (int round = 0; round < rounds; ++round) {
-            // Alternate which goes first, so that neither always finds the caches warm.
-            for (int turn = 0; turn < 2; ++turn) {
-                DropCopies(events);
-                if ((round + turn) % 2 == 0) opening.push_back(TimeMicros(open));
-                else floor.push_back(TimeMicros([&] { WriteCopiesStraight(events); }));
-            }
-        }
-        double ratio = Median(opening) / Median(floor);
-        std::printf("opening with %d events: median %.0f us; writing the copies straight: median %.0f us; ratio %.2f "
-                    "(goal <= 1.5): %s\n",
-                    events, Median(opening), Median(floor), ratio, ratio <= 1.5 ? "met" : "NOT met");
+        std::string name = "opening with " + std::to_string(events) + " events";
+        std::vector<Comparison> comparison = {
+            {name.c_str(), "writing the copies straight", open, [events] { WriteCopiesStraight(events); }, true, 1,
+             {}, {}, 1.5, [events] { DropCopies(events); }},
+        };
+        RunComparisons(comparison, rounds);
+        PrintComparisons(comparison);
 
         // Every profile holds every event now: what the opening costs beside the copy.
         open();
@@ -163,6 +153,4 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(copyWrites), copyWrites == 0 ? "met" : "NOT met",
                     static_cast<unsigned long long>(openWrites));
     }
-    fs::remove_all(folder);
-    return 0;
 }
