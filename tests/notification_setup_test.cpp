@@ -139,10 +139,10 @@ TEST(NotificationSetup, OpeningCopiesEveryListedEventIntoEveryProfileThatLacksAV
         const char* wave;
         const char* name;
     } events[] = {
-        {&kReminders, 0x40000009, "\\Windows\\Alarm1.wav", "Reminders"},
-        {&kEmail, 0x9, "\\Windows\\Notify.wav", "Messages: New e-mail message"},
-        {&kBatteryLow, 0x9, "\\Windows\\Alarm2.wav", "Battery: Low"},
-        {&kDisconnected, 0x1, "\\Windows\\Disconnect.wav", "Connection disconnected"},
+        {&kReminders, 0x40000009, "Alarm1", "Reminders"},
+        {&kEmail, 0x9, "Notify", "Messages: New e-mail message"},
+        {&kBatteryLow, 0x9, "Alarm2", "Battery: Low"},
+        {&kDisconnected, 0x1, "Disconnect", "Connection disconnected"},
     };
     for (const std::u16string& profile : profiles) {
         SCOPED_TRACE(ToUtf8(profile));
@@ -188,11 +188,11 @@ TEST(NotificationSetup, AnEventShowsItsCopysBoxesTheWaysItOffersAndItsSound) {
         {&kBeginSync, "ActiveSync: Begin sync", 3, u"Startup", "10001", "10001", "Startup"},
         {&kConnected, "Connection established", 13, u"Connect", "10110", "10101", "Connect"},
         {&kDisconnected, "Connection disconnected", 10, u"Disconnect", "00101", "10001", "Disconnect"},
-        // Not valid: the platform's settings (message only, a full path)
-        // take the copy's place.
-        {&kMissedCall, "Phone: Missed call", 0x123, u"Ring1", "00100", "10111", "(none)"},
         // A sound that is not one of the list's names selects none.
         {&kVoiceMail, "Phone: Voice mail", 1, u"\\Windows\\Notify.wav", "10000", "10111", "(none)"},
+        // Not valid: the platform's settings (message only, its sound) take
+        // the copy's place.
+        {&kMissedCall, "Phone: Missed call", 0x123, u"Ring1", "00100", "10111", "Notify"},
     };
     NotificationDevice notify;
     notify.Queue({"click", "2"});
@@ -214,11 +214,12 @@ TEST(NotificationSetup, AnEventShowsItsCopysBoxesTheWaysItOffersAndItsSound) {
         EXPECT_EQ(SelectedItemText(ControlJson(dump, 1063)), c.selectedWave);
         EXPECT_NE(ControlJson(dump, 1036).find("\"text\":\"Normal\""), std::string::npos) << ControlJson(dump, 1036);
     }
-    // Leaving an event saves it: the copy that was not valid took the
-    // platform's message only, and a sound the list does not hold is
-    // stored as none.
+    // Leaving an event saves it: a sound the list does not hold is stored
+    // as none. The copy that was not valid took the platform's settings.
+    EXPECT_EQ(notify.Options(u"3", kVoiceMail), 0x1u);
+    EXPECT_EQ(notify.Wave(u"3", kVoiceMail), "");
     EXPECT_EQ(notify.Options(u"3", kMissedCall), 0x8u);
-    EXPECT_EQ(notify.Wave(u"3", kMissedCall), "");
+    EXPECT_EQ(notify.Wave(u"3", kMissedCall), "Notify");
 }
 
 // From profile 4's copies of e-mail (9, "Notify") and reminders

@@ -88,7 +88,7 @@ TEST_F(RadioSteps, NotificationOptionsAreCopiedByTheRules) {
         {kTextMessage, 0, u"Notify2", 0, "Notify2"},
         {kBeam, 0x19, nullptr, 0x19, ""},
         {kReminders, 0x40000009, u"Alarm3", 0x40000009, "Alarm3"},
-        {kIncomingCall, 0, u"Silence", 0x9, "\\Windows\\Ring1.wav"},
+        {kIncomingCall, 0, u"Silence", 0x9, "Ring1"},
     };
     for (const Case& c : cases) {
         device.SetDword(HKEY_LOCAL_MACHINE, profile + EventOf(c.event), u"Options", c.stored);

@@ -23,20 +23,22 @@ struct Event {
     const char16_t* wave;
 };
 
-// The notification events of the platform, each under a key of its own.
+// The notification events of the platform, each under a key of its own;
+// an event's sound is named as the settings' sound list shows it: the name
+// of a file of \Windows without its ".wav".
 constexpr Event kEvents[] = {
-    {u"{0B1A2C3D-0001-4E5F-8A9B-0C1D2E3F4A01}", u"Reminders", 0x40000009, u"\\Windows\\Alarm1.wav"},
-    {u"{0B1A2C3D-0002-4E5F-8A9B-0C1D2E3F4A02}", u"Phone: Incoming call", 0x9, u"\\Windows\\Ring1.wav"},
-    {u"{0B1A2C3D-0003-4E5F-8A9B-0C1D2E3F4A03}", u"Messages: New e-mail message", 0x9, u"\\Windows\\Notify.wav"},
-    {u"{0B1A2C3D-0004-4E5F-8A9B-0C1D2E3F4A04}", u"Messages: New text message", 0xD, u"\\Windows\\Notify.wav"},
-    {u"{0B1A2C3D-0005-4E5F-8A9B-0C1D2E3F4A05}", u"ActiveSync: Begin sync", 0x1, u"\\Windows\\Startup.wav"},
-    {u"{0B1A2C3D-0006-4E5F-8A9B-0C1D2E3F4A06}", u"ActiveSync: End sync", 0x1, u"\\Windows\\Notify.wav"},
-    {u"{0B1A2C3D-0007-4E5F-8A9B-0C1D2E3F4A07}", u"Connection established", 0x1, u"\\Windows\\Connect.wav"},
-    {u"{0B1A2C3D-0008-4E5F-8A9B-0C1D2E3F4A08}", u"Connection disconnected", 0x1, u"\\Windows\\Disconnect.wav"},
-    {u"{0B1A2C3D-0009-4E5F-8A9B-0C1D2E3F4A09}", u"Phone: Missed call", 0x8, u"\\Windows\\Notify.wav"},
-    {u"{0B1A2C3D-000A-4E5F-8A9B-0C1D2E3F4A0A}", u"Phone: Voice mail", 0x9, u"\\Windows\\Notify.wav"},
-    {u"{0B1A2C3D-000B-4E5F-8A9B-0C1D2E3F4A0B}", u"Beam: Incoming file", 0x1, u"\\Windows\\Notify.wav"},
-    {u"{0B1A2C3D-000C-4E5F-8A9B-0C1D2E3F4A0C}", u"Battery: Low", 0x9, u"\\Windows\\Alarm2.wav"},
+    {u"{0B1A2C3D-0001-4E5F-8A9B-0C1D2E3F4A01}", u"Reminders", 0x40000009, u"Alarm1"},
+    {u"{0B1A2C3D-0002-4E5F-8A9B-0C1D2E3F4A02}", u"Phone: Incoming call", 0x9, u"Ring1"},
+    {u"{0B1A2C3D-0003-4E5F-8A9B-0C1D2E3F4A03}", u"Messages: New e-mail message", 0x9, u"Notify"},
+    {u"{0B1A2C3D-0004-4E5F-8A9B-0C1D2E3F4A04}", u"Messages: New text message", 0xD, u"Notify"},
+    {u"{0B1A2C3D-0005-4E5F-8A9B-0C1D2E3F4A05}", u"ActiveSync: Begin sync", 0x1, u"Startup"},
+    {u"{0B1A2C3D-0006-4E5F-8A9B-0C1D2E3F4A06}", u"ActiveSync: End sync", 0x1, u"Notify"},
+    {u"{0B1A2C3D-0007-4E5F-8A9B-0C1D2E3F4A07}", u"Connection established", 0x1, u"Connect"},
+    {u"{0B1A2C3D-0008-4E5F-8A9B-0C1D2E3F4A08}", u"Connection disconnected", 0x1, u"Disconnect"},
+    {u"{0B1A2C3D-0009-4E5F-8A9B-0C1D2E3F4A09}", u"Phone: Missed call", 0x8, u"Notify"},
+    {u"{0B1A2C3D-000A-4E5F-8A9B-0C1D2E3F4A0A}", u"Phone: Voice mail", 0x9, u"Notify"},
+    {u"{0B1A2C3D-000B-4E5F-8A9B-0C1D2E3F4A0B}", u"Beam: Incoming file", 0x1, u"Notify"},
+    {u"{0B1A2C3D-000C-4E5F-8A9B-0C1D2E3F4A0C}", u"Battery: Low", 0x9, u"Alarm2"},
 };
 
 constexpr const char* kSounds[] = {"Windows Default.wav", "Ring1.wav",   "Ring2.wav",      "Alarm1.wav",
