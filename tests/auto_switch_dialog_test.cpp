@@ -77,7 +77,8 @@ public:
         std::string row;
         row += ControlField(ControlJson(dump, EnableBox(k)), "check") + " ";
         for (int day : {1, 2, 3, 4, 5, 6, 0}) row += ControlField(ControlJson(dump, DayBox(k, day)), "check");
-        row += " " + SelectedItemText(ControlJson(dump, ProfileList(k)));
+        std::string profile = SelectedItem(ControlJson(dump, ProfileList(k)));
+        row += " " + (profile.empty() ? "(none)" : profile);
         row += " " + ControlField(ControlJson(dump, Picker(k)), "time");
         return row;
     }

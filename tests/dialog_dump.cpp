@@ -8,27 +8,6 @@
 #include "common/wstring.h"
 #include "device/core/device.h"
 
-namespace {
-
-// The item texts of a list control, unescaped only as far as quotes go.
-std::vector<std::string> Items(const std::string& control) {
-    std::vector<std::string> items;
-    std::size_t at = control.find("\"items\":[");
-    if (at == std::string::npos) return items;
-    std::size_t end = control.find("],\"selected\":", at);
-    const std::string open = "{\"text\":\"";
-    for (std::size_t item = control.find(open, at); item != std::string::npos && item < end;
-         item = control.find(open, item + 1)) {
-        std::size_t start = item + open.size(), stop = start;
-        // Up to the closing quote, past escaped characters.
-        while (stop < control.size() && control[stop] != '"') stop += control[stop] == '\\' ? 2 : 1;
-        items.push_back(control.substr(start, stop - start));
-    }
-    return items;
-}
-
-}  // namespace
-
 std::string ControlJson(const std::string& dump, int id) {
     std::size_t at = dump.find("{\"id\":" + std::to_string(id) + ",");
     if (at == std::string::npos) return "";
@@ -54,14 +33,41 @@ std::string ControlField(const std::string& control, const std::string& name) {
     return control.substr(start, end - start);
 }
 
-std::string SelectedItemText(const std::string& control) {
-    int selected = std::atoi(ControlField(control, "selected").c_str());
-    std::vector<std::string> items = Items(control);
-    return selected >= 0 && selected < static_cast<int>(items.size()) ? items[selected] : "(none)";
+long long NumberField(const std::string& control, const std::string& name) {
+    std::string field = ControlField(control, name);
+    return field.empty() ? -99 : std::strtoll(field.c_str(), nullptr, 10);
+}
+
+bool FlagField(const std::string& control, const std::string& name) { return ControlField(control, name) == "true"; }
+
+std::vector<std::pair<std::string, long long>> ListItems(const std::string& control) {
+    std::vector<std::pair<std::string, long long>> items;
+    std::size_t at = control.find("\"items\":[");
+    if (at == std::string::npos) return items;
+    at += 9;
+    while (control.compare(at, 9, "{\"text\":\"") == 0) {
+        // A name may hold braces; the object's closing brace is the first
+        // one after its data.
+        std::size_t end = control.find("\"data\":", at);
+        end = control.find('}', end);
+        auto fields = JsonFields::Parse(control.substr(at, end + 1 - at));
+        if (!fields) break;
+        items.emplace_back(fields->Text("text").value_or("?"), fields->Number("data").value_or(-1));
+        at = end + 1;
+        if (control[at] == ',') ++at;
+    }
+    return items;
 }
 
 std::string ItemTexts(const std::string& control) {
     std::string texts;
-    for (const std::string& item : Items(control)) texts += item + "\n";
+    for (const auto& item : ListItems(control)) texts += item.first + "\n";
     return texts;
+}
+
+std::string SelectedItem(const std::string& control) {
+    long long selected = NumberField(control, "selected");
+    auto items = ListItems(control);
+    if (selected < 0 || selected >= static_cast<long long>(items.size())) return "";
+    return items[selected].first;
 }

@@ -189,7 +189,7 @@ TEST(NotificationSetup, AnEventShowsItsCopysBoxesTheWaysItOffersAndItsSound) {
         {&kConnected, "Connection established", 13, u"Connect", "10110", "10101", "Connect"},
         {&kDisconnected, "Connection disconnected", 10, u"Disconnect", "00101", "10001", "Disconnect"},
         // A sound that is not one of the list's names selects none.
-        {&kVoiceMail, "Phone: Voice mail", 1, u"\\Windows\\Notify.wav", "10000", "10111", "(none)"},
+        {&kVoiceMail, "Phone: Voice mail", 1, u"\\Windows\\Notify.wav", "10000", "10111", ""},
         // Not valid: the platform's settings (message only, its sound) take
         // the copy's place.
         {&kMissedCall, "Phone: Missed call", 0x123, u"Ring1", "00100", "10111", "Notify"},
@@ -208,10 +208,10 @@ TEST(NotificationSetup, AnEventShowsItsCopysBoxesTheWaysItOffersAndItsSound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string dump = notify.Dump(n++);
-        EXPECT_EQ(SelectedItemText(ControlJson(dump, 1042)), c.name);
+        EXPECT_EQ(SelectedItem(ControlJson(dump, 1042)), c.name);
         EXPECT_EQ(Checks(dump), c.checks);
         EXPECT_EQ(Shown(dump), c.shown);
-        EXPECT_EQ(SelectedItemText(ControlJson(dump, 1063)), c.selectedWave);
+        EXPECT_EQ(SelectedItem(ControlJson(dump, 1063)), c.selectedWave);
         EXPECT_NE(ControlJson(dump, 1036).find("\"text\":\"Normal\""), std::string::npos) << ControlJson(dump, 1036);
     }
     // Leaving an event saves it: a sound the list does not hold is stored
@@ -286,8 +286,8 @@ TEST(NotificationSetup, NextAndPreviousGoRoundTheListAndPlaySoundTakesRepeatWith
               "Reminders\nMessages: New e-mail message\nMessages: New text message\nActiveSync: Begin sync\n"
               "ActiveSync: End sync\nConnection established\nConnection disconnected\nPhone: Missed call\n"
               "Phone: Voice mail\nBeam: Incoming file\nBattery: Low\n");
-    EXPECT_EQ(SelectedItemText(list), "Battery: Low");
-    EXPECT_EQ(SelectedItemText(ControlJson(notify.Dump(1), 1042)), "Reminders");
+    EXPECT_EQ(SelectedItem(list), "Battery: Low");
+    EXPECT_EQ(SelectedItem(ControlJson(notify.Dump(1), 1042)), "Reminders");
     EXPECT_EQ(Checks(notify.Dump(1)), "11000");
     EXPECT_EQ(Checks(notify.Dump(2)), "00000");
     EXPECT_EQ(Shown(notify.Dump(2)), "10111");  // Repeat disabled
@@ -400,7 +400,7 @@ TEST(NotificationSetup, EventsWithMissingOrMistypedValuesAreListedOrSkippedAndNe
 
     std::string listed = ItemTexts(ControlJson(notify.Dump(0), 1042));
     EXPECT_EQ(listed.substr(0, listed.find("Reminders\n")),
-              "No options\nText options\nWide options\nReminders: second\nNumber wave\nCalendar\\\\Alarm\\\\\n");
+              "No options\nText options\nWide options\nReminders: second\nNumber wave\nCalendar\\Alarm\\\n");
     // Not valid anywhere: the boxes show none of the four ways.
     EXPECT_EQ(Checks(notify.Dump(1)), "00000");
     for (const std::u16string& profile : notify.Profiles()) {
@@ -437,9 +437,9 @@ TEST(NotificationSetup, FiveHundredEventsAreAllListedAndCopiedAndANewDeviceWitho
     std::string list = ControlJson(notify.Dump(0), 1042);
     std::string texts = ItemTexts(list);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), '\n'), 511);
-    EXPECT_EQ(SelectedItemText(list), "Event Extra000");
-    EXPECT_EQ(SelectedItemText(ControlJson(notify.Dump(0), 1063)), "Notify");
-    EXPECT_EQ(SelectedItemText(ControlJson(notify.Dump(1), 1042)), "Battery: Low");
+    EXPECT_EQ(SelectedItem(list), "Event Extra000");
+    EXPECT_EQ(SelectedItem(ControlJson(notify.Dump(0), 1063)), "Notify");
+    EXPECT_EQ(SelectedItem(ControlJson(notify.Dump(1), 1042)), "Battery: Low");
     for (const std::u16string& profile : notify.Profiles()) {
         EXPECT_EQ(notify.Options(profile, u"Extra000"), 0u);
         EXPECT_EQ(notify.Options(profile, u"Extra499"), 499u % 32);
