@@ -12,11 +12,21 @@ namespace {
 constexpr std::size_t kModulePathChars = 260;
 constexpr platform::DWORD kExecuteRecordSize = 60;
 
+platform::WideText Fitted(platform::WideText path) {
+    if (path.size() >= kModulePathChars) path.resize(kModulePathChars - 1);
+    return path;
+}
+
 }  // namespace
 
+platform::WideText ModulePath() { return Fitted(platform::Processes().GetModuleFileNameW()); }
+
+platform::WideText ModulePath(platform::HINSTANCE module) {
+    return Fitted(platform::Processes().GetModuleFileNameW(module));
+}
+
 WString ProgramDirectory(const char16_t* programFileName) {
-    platform::WideText path = platform::Processes().GetModuleFileNameW();
-    if (path.size() >= kModulePathChars) path.resize(kModulePathChars - 1);
+    platform::WideText path = ModulePath();
     // The name is not looked for: as many characters as it has go, and the
     // separator before them. A path shorter than that leaves nothing.
     std::size_t cut = std::u16string_view(programFileName).size() + 1;

@@ -3,7 +3,14 @@
 #pragma once
 
 #include "common/wstring.h"
+#include "platform/resources.h"
 #include "platform/types.h"
+
+// A module's path as the platform writes it into a buffer of 260
+// characters: a longer path is cut to the 259 that fit before the
+// terminator. No module: the running program's own.
+platform::WideText ModulePath();
+platform::WideText ModulePath(platform::HINSTANCE module);
 
 // The running program's module path with `programFileName` (its own file
 // name, e.g. u"TriluneTray.exe") and the separator before it taken off its

@@ -1,21 +1,13 @@
 #include "today/companion.h"
 
 #include "common/profile_state.h"
+#include "common/program_directory.h"
 #include "platform/processes.h"
 #include "today/item_state.h"
 #include "today/plugin_directory.h"
 
-namespace {
-
-// The platform fills a buffer of this many characters, terminator included.
-constexpr std::size_t kModulePathChars = 260;
-
-}  // namespace
-
 WString ItemDirectory() {
-    platform::WideText path = platform::Processes().GetModuleFileNameW(Item().moduleInstance);
-    if (path.size() >= kModulePathChars) path.resize(kModulePathChars - 1);
-    return PluginDirectory(WString(path));
+    return PluginDirectory(WString(ModulePath(Item().moduleInstance)));
 }
 
 void StartCompanion(Companion program) {
