@@ -4,7 +4,9 @@
 // ("radio.state": 1 minimum, 5 full), the network registration
 // ("registration": 1 home, 3 not registered) and the handset volume
 // ("handset.volume"). Requests the platform completes later complete here at
-// once. Every call is journaled ("telephony") with its arguments and result.
+// once. Every call is journaled ("telephony") with its arguments and result,
+// the calls of an application from its initialisation to its shutdown as one
+// group (Device::OpenJournalGroup).
 //
 // Left out: calls, call states, events and the extension's other requests.
 #include <map>
@@ -107,6 +109,7 @@ public:
     LONG lineShutdown(HLINEAPP app) override {
         LONG result = lineApps_.erase(app) ? 0 : LINEERR_UNINITIALIZED;
         Log("lineShutdown", {}, result);
+        if (result == 0) device_.CloseJournalGroup();
         return result;
     }
 
@@ -159,6 +162,7 @@ public:
     LONG phoneShutdown(HPHONEAPP app) override {
         LONG result = phoneApps_.erase(app) ? 0 : PHONEERR_UNINITIALIZED;
         Log("phoneShutdown", {}, result);
+        if (result == 0) device_.CloseJournalGroup();
         return result;
     }
 
@@ -166,7 +170,7 @@ private:
     void Log(const char* call, JournalFields fields, LONG result) {
         fields.insert(fields.begin(), {"call", JsonString(call)});
         fields.emplace_back("result", Hex(result));
-        device_.Journal("telephony", fields);
+        device_.JournalInGroup("telephony", fields);
     }
 
     LONG Initialize(const char* call, const char* names, std::uint32_t* app, const WideText& appName,
@@ -174,6 +178,8 @@ private:
                     std::set<std::uint32_t>& apps, LONG absent) {
         LONG result = FaultOn(device_, "tapi") || params.totalSize < 24 ? absent : 0;
         if (result == 0) {
+            // Its calls up to the shutdown are journaled as one group.
+            device_.OpenJournalGroup();
             *app = nextHandle_++;
             apps.insert(*app);
             *deviceCount = static_cast<DWORD>(Names(device_, names).size());
