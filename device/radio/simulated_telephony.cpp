@@ -11,7 +11,6 @@
 // Left out: calls, call states, events and the extension's other requests.
 #include <map>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "common/wstring.h"
@@ -24,11 +23,16 @@ using namespace platform;
 
 namespace {
 
+// Split by hand: a string stream costs more than the rest of the call.
 std::vector<std::string> Names(const Device& device, const char* item) {
     std::vector<std::string> names;
-    std::stringstream list(device.State(item));
-    std::string name;
-    while (std::getline(list, name, '|')) names.push_back(name);
+    std::string list = device.State(item);
+    for (std::size_t start = 0; start < list.size();) {
+        std::size_t bar = list.find('|', start);
+        if (bar == std::string::npos) bar = list.size();
+        names.push_back(list.substr(start, bar - start));
+        start = bar + 1;
+    }
     return names;
 }
 
