@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "common/sim_pin.h"
+#include "device/core/simulated_ports.h"
 #include "device/radio/radio_state.h"
 #include "engine/engine.h"
 #include "test_device.h"
@@ -416,4 +417,77 @@ TEST_F(RadioSteps, ThePinNeverShowsInTheJournal) {
     EXPECT_NE(log.find("SimUnlockPhone"), std::string::npos);
     EXPECT_EQ(log.find("86420"), std::string::npos);
     EXPECT_EQ(state.find("86420"), std::string::npos);
+}
+
+namespace {
+
+// The calls of the journal's telephony and SIM rows, in order.
+std::vector<std::string> RadioCalls(TestDevice& device) {
+    std::vector<std::string> calls;
+    for (const auto& entry : device.Journal()) {
+        if (entry.kind == "telephony" || entry.kind == "sim") calls.push_back(entry.Text("call").value_or(""));
+    }
+    return calls;
+}
+
+}  // namespace
+
+// A radio session costs one commit: its rows are held until the session
+// ends, yet a change of state is committed with the rows of the calls
+// before it, a failed opening is written at once, and a process that ends
+// with a session open still leaves its rows.
+TEST(RadioSessions, AreJournaledInOneCommit) {
+    TestDevice device;
+    std::string error;
+    auto process = Device::Open(device.Folder(), nullptr, &error);
+    ASSERT_TRUE(process) << error;
+    auto tapi = MakeSimulatedTelephony(*process);
+    auto sim = MakeSimulatedSim(*process);
+    InitializeExParams params;
+    HLINEAPP app = 0;
+    HLINE line = 0;
+    HSIM card = 0;
+    DWORD count = 0, version = 0, state = 0, support = 0;
+
+    std::uint64_t writes = process->WriteTransactions();
+    ASSERT_EQ(tapi->lineInitializeEx(&app, WideText(u"Test"), &count, &version, params), 0);
+    ASSERT_EQ(tapi->lineOpen(app, 0, &line, kTapiVersion20, 0, 0, LINECALLPRIVILEGE_OWNER, 0), 0);
+    ASSERT_EQ(sim->SimInitialize(0, &card), S_OK);
+    ASSERT_EQ(tapi->lineGetEquipmentState(line, &state, &support), 0);
+    EXPECT_EQ(RadioCalls(device), std::vector<std::string>{});
+    EXPECT_EQ(process->WriteTransactions(), writes);
+
+    const DWORD other = state == LINEEQUIPSTATE_FULL ? LINEEQUIPSTATE_MINIMUM : LINEEQUIPSTATE_FULL;
+    ASSERT_GT(tapi->lineSetEquipmentState(line, other), 0);
+    std::vector<std::string> changed = {"lineInitializeEx", "lineOpen", "SimInitialize", "lineGetEquipmentState",
+                                        "lineSetEquipmentState"};
+    EXPECT_EQ(RadioCalls(device), changed);
+    EXPECT_EQ(device.Raw().State("radio.state"), std::to_string(other));
+
+    // The line's shutdown leaves the SIM session open; its end writes the rest.
+    ASSERT_EQ(tapi->lineClose(line), 0);
+    ASSERT_EQ(tapi->lineShutdown(app), 0);
+    EXPECT_EQ(RadioCalls(device), changed);
+    writes = process->WriteTransactions();
+    ASSERT_EQ(sim->SimDeinitialize(card), S_OK);
+    EXPECT_EQ(process->WriteTransactions(), writes + 1);
+    std::vector<std::string> all = changed;
+    all.insert(all.end(), {"lineClose", "lineShutdown", "SimDeinitialize"});
+    EXPECT_EQ(RadioCalls(device), all);
+
+    // Outside a session every call is written at once.
+    EXPECT_EQ(tapi->lineShutdown(app), LINEERR_UNINITIALIZED);
+    all.push_back("lineShutdown");
+    EXPECT_EQ(RadioCalls(device), all);
+    ASSERT_EQ(device.Cli({"fault", "set", "tapi"}), 0);
+    EXPECT_NE(tapi->phoneInitializeEx(&app, WideText(u"Test"), &count, &version, params), 0);
+    all.push_back("phoneInitializeEx");
+    EXPECT_EQ(RadioCalls(device), all);
+    ASSERT_EQ(device.Cli({"fault", "clear", "tapi"}), 0);
+
+    ASSERT_EQ(tapi->phoneInitializeEx(&app, WideText(u"Test"), &count, &version, params), 0);
+    tapi.reset();
+    process.reset();
+    all.push_back("phoneInitializeEx");
+    EXPECT_EQ(RadioCalls(device), all);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "device/clock/device_clock.h"
 #include "device/core/new_device.h"
@@ -38,6 +39,7 @@ INSERT OR IGNORE INTO reg_keys(id, parent, name, fold) VALUES
 }  // namespace
 
 Device::~Device() {
+    CommitHeldRows();
     ForgetStatements(db_);
     sqlite3_close(db_);
 }
@@ -113,9 +115,11 @@ std::unique_ptr<Device> Device::Open(const std::string& folder, const NewDeviceO
     // automatic checkpoints instead of folding it back at every exit.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Yet every program that finds no other one attached reads the whole log
-    // back in when it opens: fold it back after a few hundred pages rather
-    // than the default thousand, so a start reads a fraction of it.
-    Exec(db, "PRAGMA wal_autocheckpoint=256");
+    // back in when it opens, about 8 microseconds a page: fold it back after
+    // 64 pages rather than the default thousand. A profile switch adds about
+    // four pages (a radio session is one commit), so that is one fold in some
+    // fifteen switches, and a start reads 32 pages on average, not 500.
+    Exec(db, "PRAGMA wal_autocheckpoint=64");
     if (!device->SetUpSchema(isNew, error)) return nullptr;
     if (isNew && !SetUpNewDevice(*device, *createWith, error)) return nullptr;
     return device;
@@ -153,8 +157,15 @@ std::string Device::State(const std::string& name, const std::string& fallback) 
 }
 
 bool Device::SetState(const std::string& name, const std::string& value) {
+    // Rows held for the calls before the change are committed with it.
+    std::optional<WriteTransaction> transaction;
+    if (!held_.empty()) {
+        transaction.emplace(db_);
+        if (!WriteHeldRows()) return false;
+    }
     Statement update(db_, "INSERT INTO state(name, value) VALUES(?, ?) ON CONFLICT(name) DO UPDATE SET value = ?2");
-    return update.Bind(1, name).Bind(2, value).Run();
+    if (!update.Bind(1, name).Bind(2, value).Run()) return false;
+    return !transaction || transaction->Commit();
 }
 
 std::vector<std::pair<std::string, std::string>> Device::AllState() const {
@@ -164,18 +175,50 @@ std::vector<std::pair<std::string, std::string>> Device::AllState() const {
     return all;
 }
 
-void Device::Journal(const std::string& kind, const JournalFields& fields) {
+Device::JournalRow Device::Row(const std::string& kind, const JournalFields& fields) const {
     std::string json = "{";
     for (const auto& [name, value] : fields) {
         if (json.size() > 1) json += ",";
         json += JsonString(name) + ":" + value;
     }
     json += "}";
-    // The device's clock is read and the row written under one lock, not two.
-    WriteTransaction transaction(db_);
+    return {FormatDeviceTime(DeviceLocalTime(*this)), kind, json};
+}
+
+bool Device::WriteHeldRows() {
+    std::vector<JournalRow> rows;
+    rows.swap(held_);
     Statement insert(db_, "INSERT INTO journal(time, pid, program, kind, fields) VALUES(?, ?, ?, ?, ?)");
-    insert.Bind(1, FormatDeviceTime(DeviceLocalTime(*this))).Bind(2, getpid()).Bind(3, program_).Bind(4, kind);
-    if (insert.Bind(5, json).Run()) transaction.Commit();
+    for (const JournalRow& row : rows) {
+        insert.Bind(1, row.time).Bind(2, getpid()).Bind(3, program_).Bind(4, row.kind);
+        if (!insert.Bind(5, row.fields).Run()) return false;
+    }
+    return true;
+}
+
+void Device::Journal(const std::string& kind, const JournalFields& fields) {
+    // The device's clock is read and the rows written under one lock, not two.
+    WriteTransaction transaction(db_);
+    held_.push_back(Row(kind, fields));
+    if (WriteHeldRows()) transaction.Commit();
+}
+
+void Device::JournalInGroup(const std::string& kind, const JournalFields& fields) {
+    if (journalGroups_ == 0) {
+        Journal(kind, fields);
+        return;
+    }
+    held_.push_back(Row(kind, fields));
+}
+
+void Device::CloseJournalGroup() {
+    if (journalGroups_ > 0 && --journalGroups_ == 0) CommitHeldRows();
+}
+
+void Device::CommitHeldRows() {
+    if (held_.empty()) return;
+    WriteTransaction transaction(db_);
+    if (WriteHeldRows()) transaction.Commit();
 }
 
 std::string JsonString(const std::string& text) {

@@ -56,15 +56,36 @@ public:
     const std::string& Program() const { return program_; }
     void Journal(const std::string& kind, const JournalFields& fields);
 
+    // A group of calls that change nothing in the store by themselves (a
+    // radio session, from its opening call to its closing one). Rows
+    // journaled in a group are held, each with the time of its call, and
+    // written in one transaction when the last group closes, with the next
+    // change of state or row journaled outside a group, or when the process
+    // lets the device go: a session costs one commit, not one per call, and
+    // a change that is committed always has the rows of the calls before it.
+    void OpenJournalGroup() { ++journalGroups_; }
+    void CloseJournalGroup();
+    // Journal, held while a group is open.
+    void JournalInGroup(const std::string& kind, const JournalFields& fields);
+
 private:
     Device(std::string folder, sqlite3* db) : folder_(std::move(folder)), db_(db) {}
     bool SetUpSchema(bool isNew, std::string* error);
+    struct JournalRow {
+        std::string time, kind, fields;
+    };
+    JournalRow Row(const std::string& kind, const JournalFields& fields) const;
+    // Writes the held rows inside the caller's transaction and forgets them.
+    bool WriteHeldRows();
+    void CommitHeldRows();
 
     std::string folder_;
     sqlite3* db_;
     bool readOnly_ = false;
     std::uint64_t writeTransactions_ = 0;
     std::string program_ = "trilune-device";
+    int journalGroups_ = 0;
+    std::vector<JournalRow> held_;
 };
 
 // JSON text of a string, quoted and escaped.

@@ -25,6 +25,8 @@ public:
     HRESULT SimInitialize(DWORD flags, HSIM* sim) override {
         HRESULT result = FaultOn(device_, "sim") ? SIM_E_NOSIM : S_OK;
         if (result == S_OK) {
+            // Its calls up to the deinitialisation are journaled as one group.
+            device_.OpenJournalGroup();
             *sim = next_++;
             open_.insert(*sim);
         }
@@ -50,6 +52,7 @@ public:
     HRESULT SimDeinitialize(HSIM sim) override {
         HRESULT result = open_.erase(sim) ? S_OK : SIM_E_FAIL;
         Log("SimDeinitialize", {}, result);
+        if (result == S_OK) device_.CloseJournalGroup();
         return result;
     }
 
@@ -57,7 +60,7 @@ private:
     void Log(const char* call, JournalFields fields, HRESULT result) {
         fields.insert(fields.begin(), {"call", JsonString(call)});
         fields.emplace_back("result", Hex(result));
-        device_.Journal("sim", fields);
+        device_.JournalInGroup("sim", fields);
     }
 
     Device& device_;

@@ -4,12 +4,13 @@
 // ("radio.state": 1 minimum, 5 full), the network registration
 // ("registration": 1 home, 3 not registered) and the handset volume
 // ("handset.volume"). Requests the platform completes later complete here at
-// once. Every call is journaled ("telephony") with its arguments and result.
+// once. Every call is journaled ("telephony") with its arguments and result,
+// the calls of an application from its initialisation to its shutdown as one
+// group (Device::OpenJournalGroup).
 //
 // Left out: calls, call states, events and the extension's other requests.
 #include <map>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "common/wstring.h"
@@ -22,11 +23,16 @@ using namespace platform;
 
 namespace {
 
+// Split by hand: a string stream costs more than the rest of the call.
 std::vector<std::string> Names(const Device& device, const char* item) {
     std::vector<std::string> names;
-    std::stringstream list(device.State(item));
-    std::string name;
-    while (std::getline(list, name, '|')) names.push_back(name);
+    std::string list = device.State(item);
+    for (std::size_t start = 0; start < list.size();) {
+        std::size_t bar = list.find('|', start);
+        if (bar == std::string::npos) bar = list.size();
+        names.push_back(list.substr(start, bar - start));
+        start = bar + 1;
+    }
     return names;
 }
 
@@ -107,6 +113,7 @@ public:
     LONG lineShutdown(HLINEAPP app) override {
         LONG result = lineApps_.erase(app) ? 0 : LINEERR_UNINITIALIZED;
         Log("lineShutdown", {}, result);
+        if (result == 0) device_.CloseJournalGroup();
         return result;
     }
 
@@ -159,6 +166,7 @@ public:
     LONG phoneShutdown(HPHONEAPP app) override {
         LONG result = phoneApps_.erase(app) ? 0 : PHONEERR_UNINITIALIZED;
         Log("phoneShutdown", {}, result);
+        if (result == 0) device_.CloseJournalGroup();
         return result;
     }
 
@@ -166,7 +174,7 @@ private:
     void Log(const char* call, JournalFields fields, LONG result) {
         fields.insert(fields.begin(), {"call", JsonString(call)});
         fields.emplace_back("result", Hex(result));
-        device_.Journal("telephony", fields);
+        device_.JournalInGroup("telephony", fields);
     }
 
     LONG Initialize(const char* call, const char* names, std::uint32_t* app, const WideText& appName,
@@ -174,6 +182,8 @@ private:
                     std::set<std::uint32_t>& apps, LONG absent) {
         LONG result = FaultOn(device_, "tapi") || params.totalSize < 24 ? absent : 0;
         if (result == 0) {
+            // Its calls up to the shutdown are journaled as one group.
+            device_.OpenJournalGroup();
             *app = nextHandle_++;
             apps.insert(*app);
             *deviceCount = static_cast<DWORD>(Names(device_, names).size());
