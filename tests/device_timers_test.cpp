@@ -121,7 +121,15 @@ TEST_F(DeviceTimers, APostedMessageWakesAProgramThatSleepsInItsLoop) {
     auto row = WindowTable(device.Raw()).Get(window);
     ASSERT_TRUE(row);
     // Nothing to do on a set clock: the program sleeps, it does not poll.
+    // Its last commit of the start may still be folding the store's log back
+    // (a few flushes to disk) when it says it is ready: let that end first.
     long long before = VoluntarySwitches(row->pid);
+    for (int look = 0; look < 40; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        long long now = VoluntarySwitches(row->pid);
+        if (now == before) break;
+        before = now;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(VoluntarySwitches(row->pid), before);
 
