@@ -96,9 +96,12 @@ int main(int argc, char** argv) {
     DevicePorts ports(folder.string(), u"\\Windows\\TodayBench.exe");
     if (!ports.Attached()) Fail("cannot attach to the device");
     Device& device = *ports.GetDevice();
+    // The device's own init places the skins already; the bench draws the
+    // one of this tree whatever init placed.
     auto skin = MakeDeviceFilePath(device, u"\\Windows\\TriluneDefault.bmp");
     std::error_code copied;
-    if (!skin || !fs::copy_file(fs::path(TRILUNE_SOURCE_DIR) / "art/skins/TriluneDefault.bmp", *skin, copied)) {
+    if (!skin || !fs::copy_file(fs::path(TRILUNE_SOURCE_DIR) / "art/skins/TriluneDefault.bmp", *skin,
+                                fs::copy_options::overwrite_existing, copied)) {
         Fail("cannot place the button skin");
     }
     {
