@@ -200,6 +200,8 @@ int main(int argc, char** argv) {
         // What the paint would cost if its reads shared one snapshot of the
         // store: the same paint inside one read transaction of this
         // process's connection (a paint that changes nothing writes nothing).
+        // Inside a transaction the store answers every read itself, none
+        // from the reads kept since the last commit.
         {"paint, its reads in one read transaction", "the same drawn straight",
          [&] {
              Exec(device.Db(), "BEGIN");

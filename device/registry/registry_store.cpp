@@ -134,15 +134,15 @@ LONG RegistryStore::OpenKey(std::int64_t parent, std::u16string_view path, std::
     for (auto part : parts) folds.push_back(FoldName(part));
     if (!cache_.Begin()) return WalkKey(device_.Db(), parent, folds, id);
     std::string what = CacheName('k', parent, folds);
-    RegistryReadCache::Answer answer;
-    if (const auto* kept = cache_.Find(what)) {
-        answer = *kept;
+    Read read;
+    if (const Read* kept = cache_.Find(what)) {
+        read = *kept;
     } else {
-        answer.result = WalkKey(device_.Db(), parent, folds, &answer.key);
-        cache_.Keep(what, answer);
+        read.result = WalkKey(device_.Db(), parent, folds, &read.key);
+        if (read.result != kErrorBadDatabase) cache_.Keep(what, read);
     }
-    if (answer.result == kErrorSuccess) *id = answer.key;
-    return answer.result;
+    if (read.result == kErrorSuccess) *id = read.key;
+    return read.result;
 }
 
 LONG RegistryStore::CreateKey(std::int64_t parent, std::u16string_view path, std::int64_t* id) {
@@ -175,15 +175,15 @@ LONG RegistryStore::Query(std::int64_t key, std::u16string_view name, RegistryVa
     std::string fold = FoldName(name);
     if (!cache_.Begin()) return ReadValue(key, fold, value);
     std::string what = CacheName('v', key, {fold});
-    if (const auto* kept = cache_.Find(what)) {
+    if (const Read* kept = cache_.Find(what)) {
         if (kept->result == kErrorSuccess) *value = kept->value;
         return kept->result;
     }
-    RegistryReadCache::Answer answer;
-    answer.result = ReadValue(key, fold, &answer.value);
-    cache_.Keep(what, answer);
-    if (answer.result == kErrorSuccess) *value = std::move(answer.value);
-    return answer.result;
+    Read read;
+    read.result = ReadValue(key, fold, &read.value);
+    if (read.result != kErrorBadDatabase) cache_.Keep(what, read);
+    if (read.result == kErrorSuccess) *value = std::move(read.value);
+    return read.result;
 }
 
 LONG RegistryStore::ReadValue(std::int64_t key, const std::string& fold, RegistryValue* value) {

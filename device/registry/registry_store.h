@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "device/registry/registry_read_cache.h"
+#include "device/core/store_read_cache.h"
 #include "platform/registry.h"
 
 class Device;
@@ -61,9 +61,16 @@ public:
 private:
     platform::LONG ReadValue(std::int64_t key, const std::string& fold, platform::RegistryValue* value);
 
+    // What one read found: the store's answer, the key found or the value read.
+    struct Read {
+        platform::LONG result = platform::kErrorSuccess;
+        std::int64_t key = 0;
+        platform::RegistryValue value;
+    };
+
     Device& device_;
     // Keys and values read while nothing was committed since.
-    RegistryReadCache cache_;
+    StoreReadCache<Read> cache_;
     // Where the last enumeration step stopped: the next index of the same
     // key continues after that name instead of counting from the first, so
     // that listing every subkey takes time in proportion to their number.

@@ -1,11 +1,13 @@
-// Keys and values this process read before are read again without the
-// store only while nothing was committed since: whatever another process,
-// another connection or this one changes is seen at the very next read.
+// Keys, values and device state this process read before are answered
+// again without the store only while nothing was committed since: whatever
+// another process, another connection or this one changes is seen at the
+// very next read.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "device/core/sqlite_db.h"
 #include "device/core/store_mark.h"
@@ -47,7 +49,7 @@ struct Reader {
 
 }  // namespace
 
-TEST(RegistryReadCache, AChangeFromElsewhereIsReadAtTheNextRead) {
+TEST(StoreReadCache, AChangeFromElsewhereIsReadAtTheNextRead) {
     TestDevice device;
     device.SetDword(HKEY_LOCAL_MACHINE, kKey, u"Ring", 4);
     device.SetDword(HKEY_LOCAL_MACHINE, kKey + u"\\Child", u"Volume", 1);
@@ -93,7 +95,7 @@ TEST(RegistryReadCache, AChangeFromElsewhereIsReadAtTheNextRead) {
     }
 }
 
-TEST(RegistryReadCache, AnOpenWriteTransactionOfAnotherConnectionIsNotRead) {
+TEST(StoreReadCache, AnOpenWriteTransactionOfAnotherConnectionIsNotRead) {
     TestDevice device;
     device.SetDword(HKEY_LOCAL_MACHINE, kKey, u"Ring", 4);
     Reader reader(device.Folder());
@@ -116,7 +118,7 @@ TEST(RegistryReadCache, AnOpenWriteTransactionOfAnotherConnectionIsNotRead) {
 
 // Inside a transaction of its own, a connection reads its own changes before
 // they are committed, and the store as it was after they are rolled back.
-TEST(RegistryReadCache, ThisConnectionReadsItsOwnChangesAndTheirRollback) {
+TEST(StoreReadCache, ThisConnectionReadsItsOwnChangesAndTheirRollback) {
     TestDevice device;
     device.SetDword(HKEY_LOCAL_MACHINE, kKey, u"Ring", 4);
     Reader reader(device.Folder());
@@ -141,6 +143,40 @@ TEST(RegistryReadCache, ThisConnectionReadsItsOwnChangesAndTheirRollback) {
     // Committed through the other store, outside any transaction.
     ASSERT_EQ(other.Set(key, u"Ring", REG_DWORD, six, 4), kErrorSuccess);
     for (int read = 0; read < 2; ++read) EXPECT_EQ(reader.Dword(key, u"Ring"), 6) << read;
+}
+
+TEST(StoreReadCache, DeviceStateSetElsewhereIsReadAtTheNextRead) {
+    TestDevice device;
+    Reader reader(device.Folder());
+    auto fresh = [&](const std::string& name) {
+        std::string error;
+        auto other = Device::Open(device.Folder(), nullptr, &error);
+        return other ? other->State(name, "none") : error;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* name;
+    } cases[] = {
+        {"nothing", [] {}, "clock"},
+        {"another process sets the clock", [&] { device.Cli({"clock", "set", "2026-12-14 10:00:00"}); }, "clock"},
+        {"another process lets it follow the host", [&] { device.Cli({"clock", "follow"}); }, "clock"},
+        {"another connection sets a name not set before", [&] { device.Raw().SetState("bench.mark", "1"); },
+         "bench.mark"},
+        {"this connection sets it", [&] { reader.device->SetState("bench.mark", "2"); }, "bench.mark"},
+    };
+    for (const Case& c : cases) reader.device->State(c.name, "none");
+    std::vector<std::string> read;
+    for (const Case& c : cases) {
+        c.change();
+        for (int again = 0; again < 2; ++again) {
+            read.push_back(reader.device->State(c.name, "none"));
+            EXPECT_EQ(read.back(), fresh(c.name)) << c.what << ", read " << again;
+        }
+    }
+    // Each change changed what is read.
+    EXPECT_EQ(read, (std::vector<std::string>{"follow", "follow", read[2], read[2], "follow", "follow", "1", "1", "2", "2"}));
+    EXPECT_NE(read[2], "follow");
 }
 
 TEST(StoreMarks, StayWhileNothingIsCommittedAndChangeWithEveryCommit) {
