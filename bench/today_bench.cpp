@@ -96,9 +96,12 @@ int main(int argc, char** argv) {
     DevicePorts ports(folder.string(), u"\\Windows\\TodayBench.exe");
     if (!ports.Attached()) Fail("cannot attach to the device");
     Device& device = *ports.GetDevice();
+    // The device's own init places the skins already; the bench draws the
+    // one of this tree whatever init placed.
     auto skin = MakeDeviceFilePath(device, u"\\Windows\\TriluneDefault.bmp");
     std::error_code copied;
-    if (!skin || !fs::copy_file(fs::path(TRILUNE_SOURCE_DIR) / "art/skins/TriluneDefault.bmp", *skin, copied)) {
+    if (!skin || !fs::copy_file(fs::path(TRILUNE_SOURCE_DIR) / "art/skins/TriluneDefault.bmp", *skin,
+                                fs::copy_options::overwrite_existing, copied)) {
         Fail("cannot place the button skin");
     }
     {
@@ -197,6 +200,8 @@ int main(int argc, char** argv) {
         // What the paint would cost if its reads shared one snapshot of the
         // store: the same paint inside one read transaction of this
         // process's connection (a paint that changes nothing writes nothing).
+        // Inside a transaction the store answers every read itself, none
+        // from the reads kept since the last commit.
         {"paint, its reads in one read transaction", "the same drawn straight",
          [&] {
              Exec(device.Db(), "BEGIN");

@@ -151,9 +151,16 @@ bool Device::SetUpSchema(bool isNew, std::string* error) {
 }
 
 std::string Device::State(const std::string& name, const std::string& fallback) const {
+    bool keep = stateReads_.Begin();
+    if (keep) {
+        if (const auto* kept = stateReads_.Find(name)) return kept->value_or(fallback);
+    }
     Statement query(db_, "SELECT value FROM state WHERE name = ?");
     query.Bind(1, name);
-    return query.Step() ? query.Text(0) : fallback;
+    std::optional<std::string> value;
+    if (query.Step()) value = query.Text(0);
+    if (keep && !query.Failed()) stateReads_.Keep(name, value);
+    return value.value_or(fallback);
 }
 
 bool Device::SetState(const std::string& name, const std::string& value) {
@@ -163,6 +170,7 @@ bool Device::SetState(const std::string& name, const std::string& value) {
         transaction.emplace(db_);
         if (!WriteHeldRows()) return false;
     }
+    stateReads_.Forget();
     Statement update(db_, "INSERT INTO state(name, value) VALUES(?, ?) ON CONFLICT(name) DO UPDATE SET value = ?2");
     if (!update.Bind(1, name).Bind(2, value).Run()) return false;
     return !transaction || transaction->Commit();

@@ -10,9 +10,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "device/core/store_read_cache.h"
 
 struct NewDeviceOptions;
 
@@ -69,7 +72,7 @@ public:
     void JournalInGroup(const std::string& kind, const JournalFields& fields);
 
 private:
-    Device(std::string folder, sqlite3* db) : folder_(std::move(folder)), db_(db) {}
+    Device(std::string folder, sqlite3* db) : folder_(std::move(folder)), db_(db), stateReads_(*this) {}
     bool SetUpSchema(bool isNew, std::string* error);
     struct JournalRow {
         std::string time, kind, fields;
@@ -86,6 +89,9 @@ private:
     std::string program_ = "trilune-device";
     int journalGroups_ = 0;
     std::vector<JournalRow> held_;
+    // Device state read while nothing was committed since (the screen's
+    // dpi and the language, asked at every paint); none for a name not set.
+    mutable StoreReadCache<std::optional<std::string>> stateReads_;
 };
 
 // JSON text of a string, quoted and escaped.

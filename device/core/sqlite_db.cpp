@@ -1,6 +1,9 @@
 #include "device/core/sqlite_db.h"
 
-#include <map>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -9,14 +12,49 @@ struct Kept {
     bool inUse = false;
 };
 
-std::map<std::pair<sqlite3*, std::string>, Kept>& KeptStatements() {
-    static std::map<std::pair<sqlite3*, std::string>, Kept> kept;
-    return kept;
+// What is kept of one connection: its statements by their SQL text, and the
+// words of its last failure.
+// Looked up by the caller's text as it is, without copying it first.
+struct SqlHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view sql) const { return std::hash<std::string_view>{}(sql); }
+};
+
+struct Connection {
+    std::unordered_map<std::string, Kept, SqlHash, std::equal_to<>> statements;
+    std::string failure;
+};
+
+std::unordered_map<sqlite3*, Connection>& Connections() {
+    static std::unordered_map<sqlite3*, Connection> connections;
+    return connections;
 }
 
-std::map<sqlite3*, std::string>& Failures() {
-    static std::map<sqlite3*, std::string> failures;
-    return failures;
+// A process mostly has one connection: the last one asked for is kept at
+// hand rather than looked up again for every statement.
+struct LastConnection {
+    sqlite3* db = nullptr;
+    Connection* connection = nullptr;
+};
+
+LastConnection& Last() {
+    static LastConnection last;
+    return last;
+}
+
+Connection& ConnectionOf(sqlite3* db) {
+    LastConnection& last = Last();
+    if (db != last.db || !last.connection) last = {db, &Connections()[db]};
+    return *last.connection;
+}
+
+void ForgetConnection(sqlite3* db) {
+    // The next connection may get the same address.
+    if (Last().db == db) Last() = {};
+    auto found = Connections().find(db);
+    if (found == Connections().end()) return;
+    for (auto& [sql, kept] : found->second.statements) sqlite3_finalize(kept.stmt);
+    Connections().erase(found);
 }
 
 // Keeps the words of a failure before a later call on the connection
@@ -24,8 +62,8 @@ std::map<sqlite3*, std::string>& Failures() {
 int Note(sqlite3* db, int result) {
     if (result != SQLITE_OK && result != SQLITE_ROW && result != SQLITE_DONE) {
         const char* words = sqlite3_errmsg(db);
-        Failures()[db] = result == SQLITE_NOTADB ? "not a database (" + std::string(words) + ")"
-                                                 : std::string(words);
+        ConnectionOf(db).failure = result == SQLITE_NOTADB ? "not a database (" + std::string(words) + ")"
+                                                           : std::string(words);
     }
     return result;
 }
@@ -33,14 +71,20 @@ int Note(sqlite3* db, int result) {
 }  // namespace
 
 Statement::Statement(sqlite3* db, const char* sql) {
-    Kept& kept = KeptStatements()[{db, sql}];
+    auto& statements = ConnectionOf(db).statements;
+    auto found = statements.find(std::string_view(sql));
+    if (found == statements.end()) found = statements.emplace(sql, Kept{}).first;
+    Kept& kept = found->second;
     if (kept.stmt && !kept.inUse) {
         stmt_ = kept.stmt;
         kept.inUse = true;
         kept_ = &kept;
         return;
     }
-    lastResult_ = Note(db, sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr));
+    // Kept statements live as long as the connection: SQLite places them
+    // where memory for the long run goes.
+    unsigned flags = kept.stmt ? 0 : SQLITE_PREPARE_PERSISTENT;
+    lastResult_ = Note(db, sqlite3_prepare_v3(db, sql, -1, flags, &stmt_, nullptr));
     if (lastResult_ != SQLITE_OK) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
@@ -63,18 +107,7 @@ Statement::~Statement() {
     static_cast<Kept*>(kept_)->inUse = false;
 }
 
-void ForgetStatements(sqlite3* db) {
-    auto& kept = KeptStatements();
-    for (auto it = kept.begin(); it != kept.end();) {
-        if (it->first.first == db) {
-            sqlite3_finalize(it->second.stmt);
-            it = kept.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    Failures().erase(db);
-}
+void ForgetStatements(sqlite3* db) { ForgetConnection(db); }
 
 Statement& Statement::Bind(int index, std::int64_t value) {
     if (stmt_) sqlite3_bind_int64(stmt_, index, value);
@@ -146,6 +179,6 @@ bool WriteTransaction::Commit() {
 bool Exec(sqlite3* db, const char* sql) { return Note(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr)) == SQLITE_OK; }
 
 std::string LastDbFailure(sqlite3* db) {
-    auto found = Failures().find(db);
-    return found == Failures().end() ? std::string() : found->second;
+    auto found = Connections().find(db);
+    return found == Connections().end() ? std::string() : found->second.failure;
 }

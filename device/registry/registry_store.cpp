@@ -46,9 +46,9 @@ bool SplitPath(std::u16string_view path, std::vector<std::u16string_view>* parts
 }
 
 // The subkey's id in `child`, 0 when there is none.
-LONG FindChild(sqlite3* db, std::int64_t parent, std::u16string_view name, std::int64_t* child) {
+LONG FindChild(sqlite3* db, std::int64_t parent, const std::string& fold, std::int64_t* child) {
     Statement find(db, "SELECT id FROM reg_keys WHERE parent = ? AND fold = ?");
-    find.Bind(1, parent).Bind(2, FoldName(name));
+    find.Bind(1, parent).Bind(2, fold);
     *child = find.Step() ? find.Int(0) : 0;
     return find.Failed() ? kErrorBadDatabase : kErrorSuccess;
 }
@@ -64,6 +64,53 @@ LONG NoRow(sqlite3* db, const Statement& query, std::int64_t key, LONG missing) 
     if (query.Failed()) return kErrorBadDatabase;
     LONG alive = KeyAlive(db, key);
     return alive == kErrorSuccess ? missing : alive;
+}
+
+// The key at the end of a path of folded names, read from the store.
+LONG WalkKey(sqlite3* db, std::int64_t parent, const std::vector<std::string>& folds, std::int64_t* id) {
+    // The whole path in one statement, one read of the store instead of one
+    // per name: a join of one row per name, along the index of (parent,
+    // fold), and whether the key to start from is there at all.
+    if (folds.size() <= kJoinedNames) {
+        std::string sql = "SELECT EXISTS(SELECT 1 FROM reg_keys WHERE id = ?1), ";
+        if (folds.empty()) {
+            sql += "?1";
+        } else {
+            std::string last = "k" + std::to_string(folds.size());
+            sql += "(SELECT " + last + ".id FROM reg_keys k1";
+            for (std::size_t i = 2; i <= folds.size(); ++i) {
+                std::string k = "k" + std::to_string(i), previous = "k" + std::to_string(i - 1);
+                sql += " JOIN reg_keys " + k + " ON " + k + ".parent = " + previous + ".id AND " + k +
+                       ".fold = ?" + std::to_string(i + 1);
+            }
+            sql += " WHERE k1.parent = ?1 AND k1.fold = ?2)";
+        }
+        Statement walk(db, sql.c_str());
+        walk.Bind(1, parent);
+        for (std::size_t i = 0; i < folds.size(); ++i) walk.Bind(static_cast<int>(i + 2), folds[i]);
+        if (!walk.Step()) return kErrorBadDatabase;
+        if (walk.Int(0) == 0) return kErrorKeyDeleted;
+        if (walk.IsNull(1)) return kErrorFileNotFound;
+        *id = walk.Int(1);
+        return kErrorSuccess;
+    }
+    if (LONG alive = KeyAlive(db, parent); alive != kErrorSuccess) return alive;
+    std::int64_t at = parent;
+    for (const std::string& fold : folds) {
+        if (FindChild(db, at, fold, &at) != kErrorSuccess) return kErrorBadDatabase;
+        if (at == 0) return kErrorFileNotFound;
+    }
+    *id = at;
+    return kErrorSuccess;
+}
+
+// What names a read in the read cache: its kind, the key it starts from and
+// the folded names, each with its length (names may hold any character).
+std::string CacheName(char kind, std::int64_t key, const std::vector<std::string>& folds) {
+    std::string what(1, kind);
+    what += std::to_string(key);
+    for (const std::string& fold : folds) what += "/" + std::to_string(fold.size()) + ":" + fold;
+    return what;
 }
 
 }  // namespace
@@ -83,40 +130,19 @@ std::int64_t RegistryStore::RootId(HKEY root) {
 LONG RegistryStore::OpenKey(std::int64_t parent, std::u16string_view path, std::int64_t* id) {
     std::vector<std::u16string_view> parts;
     if (!SplitPath(path, &parts)) return kErrorInvalidParameter;
-    // The whole path in one statement, one read of the store instead of one
-    // per name: a join of one row per name, along the index of (parent,
-    // fold), and whether the key to start from is there at all.
-    if (parts.size() <= kJoinedNames) {
-        std::string sql = "SELECT EXISTS(SELECT 1 FROM reg_keys WHERE id = ?1), ";
-        if (parts.empty()) {
-            sql += "?1";
-        } else {
-            std::string last = "k" + std::to_string(parts.size());
-            sql += "(SELECT " + last + ".id FROM reg_keys k1";
-            for (std::size_t i = 2; i <= parts.size(); ++i) {
-                std::string k = "k" + std::to_string(i), previous = "k" + std::to_string(i - 1);
-                sql += " JOIN reg_keys " + k + " ON " + k + ".parent = " + previous + ".id AND " + k +
-                       ".fold = ?" + std::to_string(i + 1);
-            }
-            sql += " WHERE k1.parent = ?1 AND k1.fold = ?2)";
-        }
-        Statement walk(device_.Db(), sql.c_str());
-        walk.Bind(1, parent);
-        for (std::size_t i = 0; i < parts.size(); ++i) walk.Bind(static_cast<int>(i + 2), FoldName(parts[i]));
-        if (!walk.Step()) return kErrorBadDatabase;
-        if (walk.Int(0) == 0) return kErrorKeyDeleted;
-        if (walk.IsNull(1)) return kErrorFileNotFound;
-        *id = walk.Int(1);
-        return kErrorSuccess;
+    std::vector<std::string> folds;
+    for (auto part : parts) folds.push_back(FoldName(part));
+    if (!cache_.Begin()) return WalkKey(device_.Db(), parent, folds, id);
+    std::string what = CacheName('k', parent, folds);
+    Read read;
+    if (const Read* kept = cache_.Find(what)) {
+        read = *kept;
+    } else {
+        read.result = WalkKey(device_.Db(), parent, folds, &read.key);
+        if (read.result != kErrorBadDatabase) cache_.Keep(what, read);
     }
-    if (LONG alive = KeyAlive(device_.Db(), parent); alive != kErrorSuccess) return alive;
-    std::int64_t at = parent;
-    for (auto part : parts) {
-        if (FindChild(device_.Db(), at, part, &at) != kErrorSuccess) return kErrorBadDatabase;
-        if (at == 0) return kErrorFileNotFound;
-    }
-    *id = at;
-    return kErrorSuccess;
+    if (read.result == kErrorSuccess) *id = read.key;
+    return read.result;
 }
 
 LONG RegistryStore::CreateKey(std::int64_t parent, std::u16string_view path, std::int64_t* id) {
@@ -125,13 +151,14 @@ LONG RegistryStore::CreateKey(std::int64_t parent, std::u16string_view path, std
     if (opened != kErrorFileNotFound) return opened;
     std::vector<std::u16string_view> parts;
     SplitPath(path, &parts);
+    cache_.Forget();
     WriteTransaction transaction(device_.Db());
     if (!transaction.Ok()) return kErrorAccessDenied;
     if (LONG alive = KeyAlive(device_.Db(), parent); alive != kErrorSuccess) return alive;
     std::int64_t at = parent;
     for (auto part : parts) {
         std::int64_t child = 0;
-        if (FindChild(device_.Db(), at, part, &child) != kErrorSuccess) return kErrorBadDatabase;
+        if (FindChild(device_.Db(), at, FoldName(part), &child) != kErrorSuccess) return kErrorBadDatabase;
         if (child == 0) {
             Statement insert(device_.Db(), "INSERT INTO reg_keys(parent, name, fold) VALUES(?, ?, ?)");
             if (!insert.Bind(1, at).Bind(2, ToUtf8(part)).Bind(3, FoldName(part)).Run()) return kErrorAccessDenied;
@@ -145,12 +172,27 @@ LONG RegistryStore::CreateKey(std::int64_t parent, std::u16string_view path, std
 }
 
 LONG RegistryStore::Query(std::int64_t key, std::u16string_view name, RegistryValue* value) {
+    std::string fold = FoldName(name);
+    if (!cache_.Begin()) return ReadValue(key, fold, value);
+    std::string what = CacheName('v', key, {fold});
+    if (const Read* kept = cache_.Find(what)) {
+        if (kept->result == kErrorSuccess) *value = kept->value;
+        return kept->result;
+    }
+    Read read;
+    read.result = ReadValue(key, fold, &read.value);
+    if (read.result != kErrorBadDatabase) cache_.Keep(what, read);
+    if (read.result == kErrorSuccess) *value = std::move(read.value);
+    return read.result;
+}
+
+LONG RegistryStore::ReadValue(std::int64_t key, const std::string& fold, RegistryValue* value) {
     // The key and its value in one read: a missing value of a live key and
     // a key that is gone differ without a second look.
     Statement query(device_.Db(),
                     "SELECT v.type, v.data FROM reg_keys k LEFT JOIN reg_values v ON v.key = k.id AND v.fold = ?2 "
                     "WHERE k.id = ?1");
-    query.Bind(1, key).Bind(2, FoldName(name));
+    query.Bind(1, key).Bind(2, fold);
     if (!query.Step()) return query.Failed() ? kErrorBadDatabase : kErrorKeyDeleted;
     if (query.IsNull(0)) return kErrorFileNotFound;
     value->type = static_cast<DWORD>(query.Int(0));
@@ -171,6 +213,7 @@ LONG RegistryStore::Set(std::int64_t key, std::u16string_view name, DWORD type, 
         return kErrorSuccess;
     }
     // One statement, one transaction; a key deleted meanwhile gets nothing.
+    cache_.Forget();
     Statement upsert(device_.Db(),
                      "INSERT INTO reg_values(key, name, fold, type, data) SELECT ?1, ?2, ?3, ?4, ?5 "
                      "WHERE EXISTS(SELECT 1 FROM reg_keys WHERE id = ?1) "
@@ -181,6 +224,7 @@ LONG RegistryStore::Set(std::int64_t key, std::u16string_view name, DWORD type, 
 }
 
 LONG RegistryStore::DeleteValue(std::int64_t key, std::u16string_view name) {
+    cache_.Forget();
     Statement remove(device_.Db(), "DELETE FROM reg_values WHERE key = ? AND fold = ?");
     if (!remove.Bind(1, key).Bind(2, FoldName(name)).Run()) return kErrorAccessDenied;
     return sqlite3_changes(device_.Db()) > 0 ? kErrorSuccess : kErrorFileNotFound;
@@ -191,6 +235,7 @@ LONG RegistryStore::DeleteKey(std::int64_t parent, std::u16string_view path) {
     if (!SplitPath(path, &parts)) return kErrorInvalidParameter;
     // The predefined roots themselves cannot go.
     if (parts.empty()) return kErrorAccessDenied;
+    cache_.Forget();
     WriteTransaction transaction(device_.Db());
     if (!transaction.Ok()) return kErrorAccessDenied;
     std::int64_t target = 0;

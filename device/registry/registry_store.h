@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/core/store_read_cache.h"
 #include "platform/registry.h"
 
 class Device;
@@ -25,7 +26,7 @@ public:
     static constexpr std::int64_t kCurrentUser = 1;
     static constexpr std::int64_t kLocalMachine = 2;
 
-    explicit RegistryStore(Device& device) : device_(device) {}
+    explicit RegistryStore(Device& device) : device_(device), cache_(device) {}
 
     // Longer than the desktop limit of 255, so that readers meet names that
     // do not fit their buffers.
@@ -58,7 +59,18 @@ public:
     platform::LONG Subkeys(std::int64_t key, std::vector<Subkey>* keys);
 
 private:
+    platform::LONG ReadValue(std::int64_t key, const std::string& fold, platform::RegistryValue* value);
+
+    // What one read found: the store's answer, the key found or the value read.
+    struct Read {
+        platform::LONG result = platform::kErrorSuccess;
+        std::int64_t key = 0;
+        platform::RegistryValue value;
+    };
+
     Device& device_;
+    // Keys and values read while nothing was committed since.
+    StoreReadCache<Read> cache_;
     // Where the last enumeration step stopped: the next index of the same
     // key continues after that name instead of counting from the first, so
     // that listing every subkey takes time in proportion to their number.

@@ -125,9 +125,17 @@ struct DecodedFile {
 // a file of the same size and time of last change is not read again.
 constexpr std::size_t kDecodedFilesKept = 8;
 
+// A module's bitmap decoded before, with the bytes it came from: the same
+// bytes decode to the same picture, whichever module holds them now.
+struct DecodedResource {
+    std::vector<std::uint8_t> bytes;
+    Image picture;
+};
+
 struct GdiObjects::State {
     std::map<HGDIOBJ, Object> objects;
     std::map<std::string, DecodedFile> decodedFiles;
+    std::map<const std::uint8_t*, DecodedResource> decodedResources;
     std::map<HDC, Dc> dcs;
     std::map<HIMAGELIST, List> lists;
     std::map<HWND, Image*> paintTargets;
@@ -202,8 +210,19 @@ std::size_t GdiObjects::LiveCount() const {
 HBITMAP GdiObjects::LoadBitmapW(HINSTANCE module, WORD id) {
     const ResourceImage* image = resources_.Image(module);
     const ResourceEntry* entry = image ? image->Find(RT_BITMAP, id) : nullptr;
-    auto picture = entry ? DecodeDib(entry->data) : std::nullopt;
-    return picture ? state_->Add(Object{Kind::Bitmap, std::move(*picture), {}, 0}) : 0;
+    if (!entry) return 0;
+    // Programs load their built-in pictures at every paint: decode them once.
+    auto known = state_->decodedResources.find(entry->data.data());
+    if (known != state_->decodedResources.end() &&
+        std::equal(entry->data.begin(), entry->data.end(), known->second.bytes.begin(), known->second.bytes.end())) {
+        return state_->Add(Object{Kind::Bitmap, known->second.picture, {}, 0});
+    }
+    auto picture = DecodeDib(entry->data);
+    if (!picture) return 0;
+    if (state_->decodedResources.size() >= kDecodedFilesKept) state_->decodedResources.clear();
+    state_->decodedResources[entry->data.data()] =
+        DecodedResource{std::vector<std::uint8_t>(entry->data.begin(), entry->data.end()), *picture};
+    return state_->Add(Object{Kind::Bitmap, std::move(*picture), {}, 0});
 }
 
 HBITMAP GdiObjects::SHLoadDIBitmap(const WideText& devicePath) {

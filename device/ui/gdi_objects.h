@@ -7,7 +7,8 @@
 // Skin files (SHLoadDIBitmap) are read only up to the size of the largest
 // picture the device draws, and decoded only when they hold every pixel
 // their header claims; a file read before is read again only once its size
-// or its time of last change differs.
+// or its time of last change differs. A module's bitmap is decoded again only
+// when its bytes differ from those decoded before.
 //
 // Stock objects live as long as this object; deleting one does nothing.
 //
