@@ -498,12 +498,30 @@ bool NeverOccurs(const icalrecurrencetype& rule, const icaltimetype& start) {
 // interval) to two periods or more before `target`: from there the rule
 // gives what it gives from its own start, in step (an every-second-hour
 // rule from 11:00 stays on odd hours), and reaches `target` in a few
-// steps. An all-day start moves by whole days, to the day of `target` or
-// before when its rule repeats within a day and has no end (see below).
+// steps. An all-day start moves by whole days: to the day of `target` or
+// before when its rule repeats within a day and has no end, to the day
+// after when it falls on every day (see below).
 // Nothing when the rule has a count (what is left of it is known only from
 // the start), is not that far in, or falls on a day that the month or year
 // it would move to lacks.
-std::optional<icaltimetype> MovedStart(const icaltimetype& start, const icalrecurrencetype& rule, FILETIME target) {
+struct MovedStart {
+    icaltimetype start;
+    // Whether the rule falls on the moved start, so that libical's first
+    // answer is an occurrence: a moved start is otherwise none of its own.
+    bool occurrence = false;
+};
+
+// Whether a rule names nothing but its frequency, interval and end: it
+// falls on each of its steps.
+bool FallsOnEveryStep(const icalrecurrencetype& rule) {
+    for (const short* list : {rule.by_second, rule.by_minute, rule.by_hour, rule.by_day, rule.by_month_day,
+                              rule.by_year_day, rule.by_week_no, rule.by_month, rule.by_set_pos}) {
+        if (list[0] != ICAL_RECURRENCE_ARRAY_MAX) return false;
+    }
+    return rule.rscale == nullptr;
+}
+
+std::optional<MovedStart> MoveStart(const icaltimetype& start, const icalrecurrencetype& rule, FILETIME target) {
     if (rule.count != 0) return std::nullopt;
     icaltimetype near = InZoneOf(target, start);
     if (icaltime_is_null_time(near)) return std::nullopt;
@@ -525,15 +543,26 @@ std::optional<icaltimetype> MovedStart(const icaltimetype& start, const icalrecu
             // every minute). The occurrence of the day of `target` ends by
             // `now` and is of no interest unless the rule ends before, so
             // that day is the one passed over.
-            if (period < 86400 && icaltime_is_null_time(rule.until)) periods += 2;
+            bool endless = period < 86400 && icaltime_is_null_time(rule.until);
+            if (endless) periods += 2;
             // Whole days are a number of periods that makes some (8 of a
             // rule of every 3 hours).
-            periods -= periods % (86400 / std::gcd(period, 86400LL));
+            long long day = 86400 / std::gcd(period, 86400LL);
+            periods -= periods % day;
+            // A rule of steps that divide a day and no filters falls on
+            // every day: the day after that of `target` is its first
+            // occurrence of interest, and the walk need not pass over a
+            // day before it.
+            if (endless && 86400 % period == 0 && FallsOnEveryStep(rule) && periods + day > 0) {
+                long long seconds = (periods + day) * period;
+                icaltime_adjust(&moved, static_cast<int>(seconds / 86400), 0, 0, static_cast<int>(seconds % 86400));
+                return MovedStart{moved, true};
+            }
         }
         if (periods <= 0) return std::nullopt;
         long long seconds = periods * period;
         icaltime_adjust(&moved, static_cast<int>(seconds / 86400), 0, 0, static_cast<int>(seconds % 86400));
-        return moved;
+        return MovedStart{moved};
     }
     long long months = (rule.freq == ICAL_MONTHLY_RECURRENCE ? 1 : 12) * interval;
     long long from = start.year * 12LL + (start.month - 1), to = near.year * 12LL + (near.month - 1);
@@ -543,7 +572,7 @@ std::optional<icaltimetype> MovedStart(const icaltimetype& start, const icalrecu
         if (start.day <= icaltime_days_in_month(month, year)) {
             moved.year = year;
             moved.month = month;
-            return moved;
+            return MovedStart{moved};
         }
     }
     return std::nullopt;
@@ -797,10 +826,10 @@ std::optional<AppointmentTimes> DeviceCalendar::TimesAt(int item, FILETIME now) 
                 target = std::min(target, *until + (rule.until.is_date ? platform::kFileTimeDay : 0));
             }
         }
-        auto moved = MovedStart(master->start, rule, target);
+        auto moved = MoveStart(master->start, rule, target);
         int offered = 0;
-        bool walked = WalkRule(rule, moved ? *moved : master->start, moved.has_value(), master->length, excluded,
-                               &choice, &offered, &budget_);
+        bool walked = WalkRule(rule, moved ? moved->start : master->start, moved && !moved->occurrence,
+                               master->length, excluded, &choice, &offered, &budget_);
         // A rule that ended before the moved start had its last occurrence
         // earlier: walk it from its start. (Without an end, a rule that
         // gives nothing from there gave nothing before either.)
