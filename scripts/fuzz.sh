@@ -35,10 +35,13 @@ seeds() {
 
 # libical keeps its zone tables between calendars, so nearly every input
 # would look like a leak and stop for a full leak scan: the calendar's leaks
-# are looked for once, when its run ends.
+# are looked for once, when its run ends. A calendar of 2 KB holds a zone and
+# several events (the largest seed, 1.6 KB, holds a zone and five): libFuzzer
+# would let inputs grow to 4 KB, whose parsing, copying and writing back cost
+# up to twice as much and reach little more of the model.
 options() {
   case $1 in
-    calendar) echo -detect_leaks=0 ;;
+    calendar) echo -detect_leaks=0 -max_len=2048 ;;
   esac
 }
 

@@ -340,3 +340,39 @@ TEST(CalendarModel, ZoneRuleOfEveryMinuteIsTakenAsOneChange) {
     ExpectServed({{"summer time once, in 1970", "UTC", text, 0, "2026-07-01 08:00",
                    "2026-07-01 09:00:00 - 2026-07-01 10:00:00"}});
 }
+
+// Calendars that give one zone name different definitions each convert
+// their times by their own, read one after the other or open together (a
+// zone's changes are worked out once per definition, not once per name).
+TEST(CalendarModel, ZoneTimesFollowTheirCalendarsOwnDefinition) {
+    auto withZone = [](const std::string& observances) {
+        std::string text = Ics({"UID:a@x\nDTSTART;TZID=Office:20270701T100000\nDTEND;TZID=Office:20270701T110000\n"});
+        text.insert(text.find("BEGIN:VEVENT"), "BEGIN:VTIMEZONE\nTZID:Office\n" + observances + "END:VTIMEZONE\n");
+        return text;
+    };
+    auto fixed = [](const char* offset) {
+        return std::string("BEGIN:STANDARD\nDTSTART:19700101T000000\nTZOFFSETFROM:") + offset +
+               "\nTZOFFSETTO:" + offset + "\nEND:STANDARD\n";
+    };
+    const std::string summer = "BEGIN:DAYLIGHT\nDTSTART:20270328T020000\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\n"
+                               "TZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nEND:DAYLIGHT\n"
+                               "BEGIN:STANDARD\nDTSTART:20271031T030000\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\n"
+                               "TZOFFSETFROM:+0200\nTZOFFSETTO:+0100\nEND:STANDARD\n";
+    ScopedEnv zone("TZ", "UTC");
+    const char* now = "2027-06-01 00:00:00";
+    auto west = Read(withZone(fixed("+0100")));
+    auto east = Read(withZone(fixed("+0500")));
+    auto summerFromThen = Read(withZone(fixed("+0100") + summer));
+    ASSERT_TRUE(west && east && summerFromThen);
+    EXPECT_EQ(Served(*west, 0, now), "2027-07-01 09:00:00 - 2027-07-01 10:00:00");
+    EXPECT_EQ(Served(*east, 0, now), "2027-07-01 05:00:00 - 2027-07-01 06:00:00");
+    EXPECT_EQ(Served(*summerFromThen, 0, now), "2027-07-01 08:00:00 - 2027-07-01 09:00:00");
+    west.reset();
+    for (const auto& [offset, expected] : {std::pair{"+0500", "2027-07-01 05:00:00 - 2027-07-01 06:00:00"},
+                                           std::pair{"+0100", "2027-07-01 09:00:00 - 2027-07-01 10:00:00"}}) {
+        SCOPED_TRACE(offset);
+        auto again = Read(withZone(fixed(offset)));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(Served(*again, 0, now), expected);
+    }
+}

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <list>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -134,16 +136,84 @@ struct EventTimes {
     FILETIME length = 0;
 };
 
-std::optional<EventTimes> MasterTimes(icalcomponent* event, const DeviceCalendar::Facts& facts) {
+// libical works a zone's changes out from its first observance on (1970,
+// or 1601 in some exports: a yearly step through ICU for each year and
+// observance) the first time one of its times is converted, and so for each
+// calendar's own zones anew. A device's calendars define the same few zones:
+// a process works each definition out once, and a calendar's times are
+// converted in the zone kept for its definition's text, as libical keeps its
+// built-in zones. The definitions last used are kept.
+constexpr std::size_t kKeptZones = 16;
+
+using KeptZone = std::shared_ptr<icaltimezone>;
+
+KeptZone KeptZoneOf(icalcomponent* definition) {
+    char* written = icalcomponent_as_ical_string_r(definition);
+    if (!written) return nullptr;
+    std::string text = written;
+    free(written);
+    static std::mutex lock;
+    static std::list<std::pair<std::string, KeptZone>> kept;  // the last used first
+    std::lock_guard<std::mutex> guard(lock);
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->first == text) {
+            kept.splice(kept.begin(), kept, it);
+            return it->second;
+        }
+    }
+    KeptZone zone(icaltimezone_new(), [](icaltimezone* z) { icaltimezone_free(z, 1); });
+    icalcomponent* copy = icalcomponent_new_clone(definition);
+    if (!zone || !copy || !icaltimezone_set_component(zone.get(), copy)) {
+        if (copy && zone && !icaltimezone_get_component(zone.get())) icalcomponent_free(copy);
+        icalerror_clear_errno();
+        return nullptr;
+    }
+    kept.emplace_front(std::move(text), zone);
+    if (kept.size() > kKeptZones) kept.pop_back();
+    return zone;
+}
+
+}  // namespace
+
+struct CalendarZones {
+    // The calendar's own zones (a VTIMEZONE of its text), each by the kept
+    // one of the same definition; null where there is none.
+    std::map<const icaltimezone*, KeptZone> kept;
+
+    const icaltimezone* Of(const icaltimezone* zone) {
+        if (!zone) return zone;
+        auto found = kept.find(zone);
+        if (found == kept.end()) {
+            icalcomponent* definition = icaltimezone_get_component(const_cast<icaltimezone*>(zone));
+            // Built-in zones and UTC stand alone; libical keeps those.
+            KeptZone same = definition && icalcomponent_get_parent(definition) ? KeptZoneOf(definition) : nullptr;
+            found = kept.emplace(zone, std::move(same)).first;
+        }
+        return found->second ? found->second.get() : zone;
+    }
+    // A time of the file, in the kept zone of its own.
+    icaltimetype Of(icaltimetype t) {
+        t.zone = Of(t.zone);
+        return t;
+    }
+    icaltimetype TimeOf(icalproperty* p, icalcomponent* event) {
+        return Of(icalproperty_get_datetime_with_component(p, event));
+    }
+};
+
+namespace {
+
+std::optional<EventTimes> MasterTimes(icalcomponent* event, const DeviceCalendar::Facts& facts,
+                                      CalendarZones& zones) {
     if (!facts.start) return std::nullopt;
     EventTimes times;
-    times.start = icalproperty_get_datetime_with_component(facts.start, event);
+    times.start = zones.TimeOf(facts.start, event);
     auto start = LocalFileTime(times.start);
     if (!start) return std::nullopt;
     times.startTime = *start;
     std::optional<FILETIME> end;
     if (facts.end) {
-        end = LocalFileTime(icalproperty_get_datetime_with_component(facts.end, event));
+        end = LocalFileTime(zones.TimeOf(facts.end, event));
     } else if (facts.duration) {
         int seconds = icaldurationtype_as_int(icalproperty_get_duration(facts.duration));
         if (seconds > 0) end = *start + static_cast<FILETIME>(seconds) * 10000000ULL;
@@ -235,16 +305,17 @@ struct Exclusions {
 };
 
 // RDATEs add occurrences of the event's length; a period brings its own.
-void OfferRdates(icalcomponent* event, FILETIME length, const Exclusions& excluded, Choice* choice) {
+void OfferRdates(icalcomponent* event, FILETIME length, const Exclusions& excluded, CalendarZones& zones,
+                 Choice* choice) {
     for (icalproperty* p : PropertiesOf(event, ICAL_RDATE_PROPERTY)) {
         icaldatetimeperiodtype value = icalproperty_get_rdate(p);
         Occurrence occurrence{0, length};
         if (!icaltime_is_null_time(value.time)) {
-            auto start = LocalFileTime(icalproperty_get_datetime_with_component(p, event));
+            auto start = LocalFileTime(zones.TimeOf(p, event));
             if (!start) continue;
             occurrence.start = *start;
         } else {
-            const icaltimezone* zone = ParameterZone(p, event);
+            const icaltimezone* zone = zones.Of(ParameterZone(p, event));
             auto inZone = [zone](icaltimetype t) {
                 if (!icaltime_is_utc(t)) t.zone = zone;
                 return LocalFileTime(t);
@@ -427,10 +498,30 @@ bool NeverOccurs(const icalrecurrencetype& rule, const icaltimetype& start) {
 // interval) to two periods or more before `target`: from there the rule
 // gives what it gives from its own start, in step (an every-second-hour
 // rule from 11:00 stays on odd hours), and reaches `target` in a few
-// steps. Nothing when the rule has a count (what is left of it is known
-// only from the start), is not that far in, or falls on a day that the
-// month or year it would move to lacks.
-std::optional<icaltimetype> MovedStart(const icaltimetype& start, const icalrecurrencetype& rule, FILETIME target) {
+// steps. An all-day start moves by whole days: to the day of `target` or
+// before when its rule repeats within a day and has no end, to the day
+// after when it falls on every day (see below).
+// Nothing when the rule has a count (what is left of it is known only from
+// the start), is not that far in, or falls on a day that the month or year
+// it would move to lacks.
+struct MovedStart {
+    icaltimetype start;
+    // Whether the rule falls on the moved start, so that libical's first
+    // answer is an occurrence: a moved start is otherwise none of its own.
+    bool occurrence = false;
+};
+
+// Whether a rule names nothing but its frequency, interval and end: it
+// falls on each of its steps.
+bool FallsOnEveryStep(const icalrecurrencetype& rule) {
+    for (const short* list : {rule.by_second, rule.by_minute, rule.by_hour, rule.by_day, rule.by_month_day,
+                              rule.by_year_day, rule.by_week_no, rule.by_month, rule.by_set_pos}) {
+        if (list[0] != ICAL_RECURRENCE_ARRAY_MAX) return false;
+    }
+    return rule.rscale == nullptr;
+}
+
+std::optional<MovedStart> MoveStart(const icaltimetype& start, const icalrecurrencetype& rule, FILETIME target) {
     if (rule.count != 0) return std::nullopt;
     icaltimetype near = InZoneOf(target, start);
     if (icaltime_is_null_time(near)) return std::nullopt;
@@ -444,13 +535,34 @@ std::optional<icaltimetype> MovedStart(const icaltimetype& start, const icalrecu
         auto from = WrittenTime(start), to = WrittenTime(near);
         if (!from || !to || *to <= *from) return std::nullopt;
         long long periods = static_cast<long long>((*to - *from) / 10000000ULL) / period - 2;
-        // An all-day start moves by whole days: by a number of periods
-        // that makes some (8 of a rule of every 3 hours).
-        if (start.is_date) periods -= periods % (86400 / std::gcd(period, 86400LL));
+        if (start.is_date) {
+            // libical gives the day of an all-day start once for each of
+            // its rule's steps that fall on it, and the moved day is passed
+            // over whole (a moved start is no occurrence of its own): two
+            // periods back would add a day of steps (1,440 of a rule of
+            // every minute). The occurrence of the day of `target` ends by
+            // `now` and is of no interest unless the rule ends before, so
+            // that day is the one passed over.
+            bool endless = period < 86400 && icaltime_is_null_time(rule.until);
+            if (endless) periods += 2;
+            // Whole days are a number of periods that makes some (8 of a
+            // rule of every 3 hours).
+            long long day = 86400 / std::gcd(period, 86400LL);
+            periods -= periods % day;
+            // A rule of steps that divide a day and no filters falls on
+            // every day: the day after that of `target` is its first
+            // occurrence of interest, and the walk need not pass over a
+            // day before it.
+            if (endless && 86400 % period == 0 && FallsOnEveryStep(rule) && periods + day > 0) {
+                long long seconds = (periods + day) * period;
+                icaltime_adjust(&moved, static_cast<int>(seconds / 86400), 0, 0, static_cast<int>(seconds % 86400));
+                return MovedStart{moved, true};
+            }
+        }
         if (periods <= 0) return std::nullopt;
         long long seconds = periods * period;
         icaltime_adjust(&moved, static_cast<int>(seconds / 86400), 0, 0, static_cast<int>(seconds % 86400));
-        return moved;
+        return MovedStart{moved};
     }
     long long months = (rule.freq == ICAL_MONTHLY_RECURRENCE ? 1 : 12) * interval;
     long long from = start.year * 12LL + (start.month - 1), to = near.year * 12LL + (near.month - 1);
@@ -460,7 +572,7 @@ std::optional<icaltimetype> MovedStart(const icaltimetype& start, const icalrecu
         if (start.day <= icaltime_days_in_month(month, year)) {
             moved.year = year;
             moved.month = month;
-            return moved;
+            return MovedStart{moved};
         }
     }
     return std::nullopt;
@@ -549,6 +661,15 @@ bool WalkRule(const icalrecurrencetype& rule, const icaltimetype& from, bool mov
     return ended;
 }
 
+}  // namespace
+
+struct CalendarSeries {
+    std::optional<EventTimes> master;
+    Exclusions excluded;
+};
+
+namespace {
+
 void CollectEvents(icalcomponent* calendar, std::vector<icalcomponent_impl*>* events) {
     for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); c;
          c = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
@@ -607,6 +728,7 @@ void DropSubYearlyZoneRules(icalcomponent* calendar) {
 std::unique_ptr<DeviceCalendar> DeviceCalendar::FromText(const std::string& text, std::string* error) {
     std::unique_ptr<DeviceCalendar> calendar(new DeviceCalendar());
     calendar->budget_ = kStepsPerCalendar;
+    calendar->zones_ = std::make_unique<CalendarZones>();
     if (IsBlank(text)) return calendar;
     if (text.find('\0') != std::string::npos) {
         *error = "the calendar is not iCalendar text";
@@ -632,6 +754,7 @@ std::unique_ptr<DeviceCalendar> DeviceCalendar::FromText(const std::string& text
     }
     calendar->events_.reserve(expected);
     calendar->facts_.reserve(expected);
+    calendar->series_.reserve(expected);
     calendar->categories_.reserve(expected * 2);
     icalcomponent* root = icalparser_parse_string(calendarText.c_str());
     icalerror_clear_errno();
@@ -654,6 +777,7 @@ std::unique_ptr<DeviceCalendar> DeviceCalendar::FromText(const std::string& text
         return nullptr;
     }
     calendar->facts_.resize(calendar->events_.size());
+    calendar->series_.resize(calendar->events_.size());
     return calendar;
 }
 
@@ -661,6 +785,8 @@ DeviceCalendar::~DeviceCalendar() {
     // Our own tables go first: giving back a large block after the tree's
     // many small ones would make the allocator sort all of those at once.
     std::vector<Facts>().swap(facts_);
+    std::vector<std::unique_ptr<CalendarSeries>>().swap(series_);
+    zones_.reset();
     std::vector<icalproperty_impl*>().swap(categories_);
     std::vector<icalcomponent_impl*>().swap(events_);
     replaced_.reset();
@@ -681,28 +807,15 @@ std::optional<AppointmentTimes> DeviceCalendar::Times(int item, FILETIME now) {
 std::optional<AppointmentTimes> DeviceCalendar::TimesAt(int item, FILETIME now) {
     icalcomponent* event = Component(events_[item]);
     const Facts& facts = FactsOf(item);
-    auto master = MasterTimes(event, facts);
+    const CalendarSeries& series = SeriesOf(item);
+    const std::optional<EventTimes>& master = series.master;
     if (!master) return std::nullopt;
-
-    Exclusions excluded;
-    excluded.allDay = master->start.is_date;
-    if (facts.exdates) {
-        for (icalproperty* p : PropertiesOf(event, ICAL_EXDATE_PROPERTY)) {
-            excluded.Add(icalproperty_get_datetime_with_component(p, event));
-        }
-    }
-    // An event that replaces an occurrence is an appointment of its own.
-    if ((facts.rule || facts.rdates) && !facts.recurrenceId && facts.uid) {
-        for (int other : Replaced(facts.uid)) {
-            excluded.Add(icalproperty_get_datetime_with_component(FactsOf(other).recurrenceId,
-                                                                  Component(events_[other])));
-        }
-    }
+    const Exclusions& excluded = series.excluded;
     Choice choice;
     choice.now = now;
     // The start is an occurrence, whether or not the rule falls on it.
     if (!excluded.Has(master->startTime)) choice.Offer({master->startTime, master->length});
-    if (facts.rdates) OfferRdates(event, master->length, excluded, &choice);
+    if (facts.rdates) OfferRdates(event, master->length, excluded, *zones_, &choice);
     // None of the rule's occurrences starts before the event's start.
     if (facts.rule && !(choice.next && choice.next->start <= master->startTime)) {
         icalrecurrencetype rule = icalproperty_get_rrule(facts.rule);
@@ -713,10 +826,10 @@ std::optional<AppointmentTimes> DeviceCalendar::TimesAt(int item, FILETIME now) 
                 target = std::min(target, *until + (rule.until.is_date ? platform::kFileTimeDay : 0));
             }
         }
-        auto moved = MovedStart(master->start, rule, target);
+        auto moved = MoveStart(master->start, rule, target);
         int offered = 0;
-        bool walked = WalkRule(rule, moved ? *moved : master->start, moved.has_value(), master->length, excluded,
-                               &choice, &offered, &budget_);
+        bool walked = WalkRule(rule, moved ? moved->start : master->start, moved && !moved->occurrence,
+                               master->length, excluded, &choice, &offered, &budget_);
         // A rule that ended before the moved start had its last occurrence
         // earlier: walk it from its start. (Without an end, a rule that
         // gives nothing from there gave nothing before either.)
@@ -733,6 +846,28 @@ std::optional<AppointmentTimes> DeviceCalendar::TimesAt(int item, FILETIME now) 
     auto endFields = ToSystemTime(served->start + served->length);
     if (!startFields || !endFields) return std::nullopt;
     return AppointmentTimes{*startFields, *endFields};
+}
+
+const CalendarSeries& DeviceCalendar::SeriesOf(int item) {
+    std::unique_ptr<CalendarSeries>& known = series_[static_cast<std::size_t>(item)];
+    if (known) return *known;
+    known = std::make_unique<CalendarSeries>();
+    icalcomponent* event = Component(events_[item]);
+    const Facts& facts = FactsOf(item);
+    known->master = MasterTimes(event, facts, *zones_);
+    if (!known->master) return *known;
+    Exclusions& excluded = known->excluded;
+    excluded.allDay = known->master->start.is_date;
+    if (facts.exdates) {
+        for (icalproperty* p : PropertiesOf(event, ICAL_EXDATE_PROPERTY)) excluded.Add(zones_->TimeOf(p, event));
+    }
+    // An event that replaces an occurrence is an appointment of its own.
+    if ((facts.rule || facts.rdates) && !facts.recurrenceId && facts.uid) {
+        for (int other : Replaced(facts.uid)) {
+            excluded.Add(zones_->TimeOf(FactsOf(other).recurrenceId, Component(events_[other])));
+        }
+    }
+    return *known;
 }
 
 // One walk over the event's properties finds everything the appointment

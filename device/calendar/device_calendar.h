@@ -29,6 +29,11 @@
 class Device;
 struct icalcomponent_impl;
 struct icalproperty_impl;
+// What an event's occurrences are worked out from, whatever the moment asked
+// about: its own times and the occurrences taken out of it.
+struct CalendarSeries;
+// The zones a calendar's times are converted in.
+struct CalendarZones;
 
 std::string CalendarFilePath(const Device& device);
 
@@ -98,6 +103,7 @@ public:
 private:
     DeviceCalendar() = default;
     const Facts& FactsOf(int item) const;
+    const CalendarSeries& SeriesOf(int item);
     // The events that replace an occurrence (those with a RECURRENCE-ID),
     // by UID; gathered when first needed.
     const std::vector<int>& Replaced(const char* uid);
@@ -107,6 +113,8 @@ private:
     mutable std::vector<Facts> facts_;
     mutable std::vector<icalproperty_impl*> categories_;
     std::optional<std::map<std::string, std::vector<int>>> replaced_;
+    std::vector<std::unique_ptr<CalendarSeries>> series_;  // by item, made when first needed
+    std::unique_ptr<CalendarZones> zones_;
     int budget_ = 0;  // recurrence steps left for this calendar
 };
 
