@@ -145,7 +145,7 @@ TEST(Drawing, StockObjectsMaskedImagesIconFlagsAndTextThatFits) {
     SimulatedResources resources(image);
     GdiObjects objects(resources);
     objects.SetWindowSize([](HWND) { return RECT{0, 0, 100, 40}; });
-    objects.SetFileFinder([&device](const WideText& path) { return FindDeviceFile(device.Raw(), path); });
+    objects.SetFileFinder([&device](const WideText& path) { return StatDeviceFile(device.Raw(), path); });
     Image canvas;
     canvas.width = 100;
     canvas.height = 40;

@@ -46,7 +46,7 @@ protected:
         resources = std::make_unique<SimulatedResources>(image);
         objects = std::make_unique<GdiObjects>(*resources);
         objects->SetWindowSize([this](HWND) { return RECT{0, 0, screen.width, kPictureHeight}; });
-        objects->SetFileFinder([this](const WideText& path) { return FindDeviceFile(device.Raw(), path); });
+        objects->SetFileFinder([this](const WideText& path) { return StatDeviceFile(device.Raw(), path); });
         InstallDrawing(objects.get());
         InstallScreen(&screen);
         Item() = ItemState{};

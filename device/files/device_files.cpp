@@ -44,16 +44,42 @@ std::optional<std::string> MatchEntry(const std::string& folder, const std::stri
 
 }  // namespace
 
-std::optional<std::string> FindDeviceFile(const Device& device, std::u16string_view devicePath) {
+namespace {
+
+// The host path of an existing device file; `status` gets the file's when
+// asked for.
+std::optional<std::string> Find(const Device& device, std::u16string_view devicePath, struct stat* status) {
     std::vector<std::string> parts;
     if (!Components(devicePath, &parts)) return std::nullopt;
     std::string at = device.FsRoot();
+    // Programs name their files as they were made: when the whole path
+    // exists as written, every folder on the way matches as written and
+    // one look finds what the walk below would.
+    std::string asWritten = at;
+    for (const std::string& part : parts) asWritten += "/" + part;
+    struct stat found;
+    if (!parts.empty() && ::stat(asWritten.c_str(), status ? status : &found) == 0) return asWritten;
     for (const std::string& part : parts) {
         auto next = MatchEntry(at, part);
         if (!next) return std::nullopt;
         at = *next;
     }
+    if (status && ::stat(at.c_str(), status) != 0) return std::nullopt;
     return at;
+}
+
+}  // namespace
+
+std::optional<std::string> FindDeviceFile(const Device& device, std::u16string_view devicePath) {
+    return Find(device, devicePath, nullptr);
+}
+
+std::optional<DeviceFileStatus> StatDeviceFile(const Device& device, std::u16string_view devicePath) {
+    DeviceFileStatus file;
+    auto path = Find(device, devicePath, &file.status);
+    if (!path) return std::nullopt;
+    file.path = std::move(*path);
+    return file;
 }
 
 std::optional<std::string> MakeDeviceFilePath(const Device& device, std::u16string_view devicePath) {

@@ -3,6 +3,8 @@
 // case; "." and ".." have no meaning on the device and are refused.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,13 @@ class Device;
 
 // The host path of an existing device file or folder.
 std::optional<std::string> FindDeviceFile(const Device& device, std::u16string_view devicePath);
+// The same with the file's status (stat, links followed), for callers that
+// check a file they read before: a path named as it was made takes one look.
+struct DeviceFileStatus {
+    std::string path;
+    struct stat status;
+};
+std::optional<DeviceFileStatus> StatDeviceFile(const Device& device, std::u16string_view devicePath);
 // The host path at which a device file would be made: existing folders are
 // matched without regard to case, missing ones are created.
 std::optional<std::string> MakeDeviceFilePath(const Device& device, std::u16string_view devicePath);

@@ -20,9 +20,14 @@ namespace {
 
 enum class Kind { Bitmap, Icon, Font, Brush };
 
+// Handles loaded from the same file or resource share one decoded picture;
+// a bitmap gets a picture of its own before anything draws on it (see
+// State::Surface), so drawing on one handle never shows through another.
+using SharedPicture = std::shared_ptr<Image>;
+
 struct Object {
     Kind kind = Kind::Bitmap;
-    Image picture;
+    SharedPicture picture;
     LOGFONT font;
     COLORREF colour = 0;
     bool stock = false;
@@ -114,22 +119,45 @@ std::optional<std::vector<std::uint8_t>> ReadPictureFile(const std::string& path
 
 }  // namespace
 
+// What one stat of a file tells of its identity and contents: a file
+// replaced by another (a new inode) or written to (a new change time, which
+// no program can set back) differs, even at the same size and time of last
+// change.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec written{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& other) const {
+        auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+        return device == other.device && inode == other.inode && size == other.size &&
+               same(written, other.written) && same(changed, other.changed);
+    }
+};
+
+// The stamp of a regular file; nothing for anything else.
+std::optional<FileStamp> StampOf(const struct stat& status) {
+    if (!S_ISREG(status.st_mode)) return std::nullopt;
+    return FileStamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+}
+
 // A skin file decoded before, and the file as it was then.
 struct DecodedFile {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type written;
-    Image picture;
+    FileStamp stamp;
+    SharedPicture picture;
 };
 
 // Skin files are loaded at every paint of a Today item and seldom change:
-// a file of the same size and time of last change is not read again.
+// a file with the same stamp is not read again.
 constexpr std::size_t kDecodedFilesKept = 8;
 
 // A module's bitmap decoded before, with the bytes it came from: the same
 // bytes decode to the same picture, whichever module holds them now.
 struct DecodedResource {
     std::vector<std::uint8_t> bytes;
-    Image picture;
+    SharedPicture picture;
 };
 
 struct GdiObjects::State {
@@ -157,14 +185,25 @@ struct GdiObjects::State {
         auto found = dcs.find(dc);
         return found == dcs.end() ? nullptr : &found->second;
     }
-    // What a context draws on.
+    // What a context draws on. A bitmap selected into a memory context is
+    // detached from the pictures it shares first.
     Image* Surface(Dc& dc) {
         if (dc.window) {
             auto target = paintTargets.find(dc.window);
             return target != paintTargets.end() && target->second ? target->second : &dc.scratch;
         }
-        if (Object* bitmap = Find(dc.bitmap, Kind::Bitmap)) return &bitmap->picture;
+        if (Object* bitmap = Find(dc.bitmap, Kind::Bitmap)) {
+            if (bitmap->picture.use_count() > 1) bitmap->picture = std::make_shared<Image>(*bitmap->picture);
+            return bitmap->picture.get();
+        }
         return &dc.scratch;
+    }
+    // What a context shows when it is copied from: nothing is detached.
+    const Image& Shown(Dc& dc) {
+        if (!dc.window) {
+            if (Object* bitmap = Find(dc.bitmap, Kind::Bitmap)) return *bitmap->picture;
+        }
+        return *Surface(dc);
     }
     QFont FontOf(Dc& dc) {
         LOGFONT description{13, 400, u"Tahoma"};
@@ -191,14 +230,14 @@ void GdiObjects::SetPaintTarget(HWND window, Image* picture) {
 }
 
 HBITMAP GdiObjects::CreateBitmapOf(Image picture) {
-    return state_->Add(Object{Kind::Bitmap, std::move(picture), {}, 0});
+    return state_->Add(Object{Kind::Bitmap, std::make_shared<Image>(std::move(picture)), {}, 0});
 }
 
 const Image* GdiObjects::Picture(HGDIOBJ object) const {
     auto found = state_->objects.find(object);
     if (found == state_->objects.end()) return nullptr;
     Kind kind = found->second.kind;
-    return kind == Kind::Bitmap || kind == Kind::Icon ? &found->second.picture : nullptr;
+    return kind == Kind::Bitmap || kind == Kind::Icon ? found->second.picture.get() : nullptr;
 }
 
 bool GdiObjects::IsIcon(HGDIOBJ object) const { return state_->Find(object, Kind::Icon) != nullptr; }
@@ -217,42 +256,42 @@ HBITMAP GdiObjects::LoadBitmapW(HINSTANCE module, WORD id) {
         std::equal(entry->data.begin(), entry->data.end(), known->second.bytes.begin(), known->second.bytes.end())) {
         return state_->Add(Object{Kind::Bitmap, known->second.picture, {}, 0});
     }
-    auto picture = DecodeDib(entry->data);
-    if (!picture) return 0;
+    auto decoded = DecodeDib(entry->data);
+    if (!decoded) return 0;
+    auto picture = std::make_shared<Image>(std::move(*decoded));
     if (state_->decodedResources.size() >= kDecodedFilesKept) state_->decodedResources.clear();
     state_->decodedResources[entry->data.data()] =
-        DecodedResource{std::vector<std::uint8_t>(entry->data.begin(), entry->data.end()), *picture};
-    return state_->Add(Object{Kind::Bitmap, std::move(*picture), {}, 0});
+        DecodedResource{std::vector<std::uint8_t>(entry->data.begin(), entry->data.end()), picture};
+    return state_->Add(Object{Kind::Bitmap, std::move(picture), {}, 0});
 }
 
 HBITMAP GdiObjects::SHLoadDIBitmap(const WideText& devicePath) {
-    auto path = findFile_ ? findFile_(devicePath) : std::nullopt;
-    if (!path) return 0;
-    std::error_code error;
-    std::uintmax_t size = std::filesystem::file_size(*path, error);
-    auto written = error ? std::filesystem::file_time_type() : std::filesystem::last_write_time(*path, error);
-    auto known = state_->decodedFiles.find(*path);
-    if (!error && known != state_->decodedFiles.end() && known->second.size == size &&
-        known->second.written == written) {
+    auto file = findFile_ ? findFile_(devicePath) : std::nullopt;
+    if (!file) return 0;
+    const std::string& path = file->path;
+    auto stamp = StampOf(file->status);
+    auto known = state_->decodedFiles.find(path);
+    if (stamp && known != state_->decodedFiles.end() && known->second.stamp == *stamp) {
         return state_->Add(Object{Kind::Bitmap, known->second.picture, {}, 0});
     }
-    auto bytes = ReadPictureFile(*path);
-    auto picture = bytes ? DecodeBmpFile(*bytes) : std::nullopt;
-    if (!picture) {
-        state_->decodedFiles.erase(*path);
+    auto bytes = ReadPictureFile(path);
+    auto decoded = bytes ? DecodeBmpFile(*bytes) : std::nullopt;
+    if (!decoded) {
+        state_->decodedFiles.erase(path);
         return 0;
     }
-    if (!error) {
+    auto picture = std::make_shared<Image>(std::move(*decoded));
+    if (stamp) {
         if (state_->decodedFiles.size() >= kDecodedFilesKept) state_->decodedFiles.clear();
-        state_->decodedFiles[*path] = DecodedFile{size, written, *picture};
+        state_->decodedFiles[path] = DecodedFile{*stamp, picture};
     }
-    return state_->Add(Object{Kind::Bitmap, std::move(*picture), {}, 0});
+    return state_->Add(Object{Kind::Bitmap, std::move(picture), {}, 0});
 }
 
 HICON GdiObjects::LoadIconImage(HINSTANCE module, WORD id, int width, int height) {
     const ResourceImage* image = resources_.Image(module);
     auto picture = image ? DecodeIcon(*image, id, std::max(width, height)) : std::nullopt;
-    HICON icon = picture ? state_->Add(Object{Kind::Icon, std::move(*picture), {}, 0}) : 0;
+    HICON icon = picture ? state_->Add(Object{Kind::Icon, std::make_shared<Image>(std::move(*picture)), {}, 0}) : 0;
     RememberIconSource(icon, IconSource{module, id});
     return icon;
 }
@@ -274,7 +313,7 @@ bool GdiObjects::DestroyIcon(HICON icon) {
 
 SIZE GdiObjects::BitmapSize(HBITMAP bitmap) {
     Object* object = state_->Find(bitmap, Kind::Bitmap);
-    return object ? SIZE{object->picture.width, object->picture.height} : SIZE{};
+    return object ? SIZE{object->picture->width, object->picture->height} : SIZE{};
 }
 
 HDC GdiObjects::BeginPaint(HWND window, RECT* paintRect) {
@@ -473,7 +512,7 @@ bool GdiObjects::DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int hei
     if (!d || !i || !(flags & DI_IMAGE)) return false;
     QImage target = Wrap(*state_->Surface(*d));
     QPainter painter(&target);
-    QImage picture = Copy(i->picture);
+    QImage picture = Copy(*i->picture);
     if (!(flags & DI_MASK)) {
         QImage opaque(picture.size(), QImage::Format_ARGB32);
         opaque.fill(Qt::black);
@@ -489,7 +528,7 @@ bool GdiObjects::BitBlt(HDC dc, int x, int y, int width, int height, HDC source,
     Dc* d = state_->FindDc(dc);
     Dc* s = state_->FindDc(source);
     if (!d || !s) return false;
-    QImage from = Copy(*state_->Surface(*s));
+    QImage from = Copy(state_->Shown(*s));
     QImage target = Wrap(*state_->Surface(*d));
     QPainter painter(&target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -509,7 +548,7 @@ int GdiObjects::ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF ma
     Object* b = state_->Find(bitmap, Kind::Bitmap);
     if (found == state_->lists.end() || !b) return -1;
     List& l = found->second;
-    const Image& strip = b->picture;
+    const Image& strip = *b->picture;
     int count = strip.width / l.width;
     if (count <= 0 || strip.height < l.height) return -1;
     std::uint32_t key = 0xFF000000u | (mask & 0xFF) << 16 | (mask & 0xFF00) | ((mask >> 16) & 0xFF);

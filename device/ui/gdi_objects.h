@@ -6,9 +6,10 @@
 //
 // Skin files (SHLoadDIBitmap) are read only up to the size of the largest
 // picture the device draws, and decoded only when they hold every pixel
-// their header claims; a file read before is read again only once its size
-// or its time of last change differs. A module's bitmap is decoded again only
-// when its bytes differ from those decoded before.
+// their header claims; a file read before is read again once it was
+// replaced or written to since. A module's bitmap is decoded again only
+// when its bytes differ from those decoded before. Bitmaps loaded from the
+// same file or resource share its picture until one is drawn on.
 //
 // Stock objects live as long as this object; deleting one does nothing.
 //
@@ -23,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "device/files/device_files.h"
 #include "device/resources/resource_formats.h"
 #include "device/resources/simulated_resources.h"
 #include "platform/drawing.h"
@@ -32,9 +34,9 @@ public:
     explicit GdiObjects(SimulatedResources& resources);
     ~GdiObjects() override;
 
-    // Where a window's client size comes from, and the host path of a device file.
+    // Where a window's client size comes from, and the host path and status of a device file.
     void SetWindowSize(std::function<platform::RECT(platform::HWND)> clientRect) { clientRect_ = std::move(clientRect); }
-    void SetFileFinder(std::function<std::optional<std::string>(const platform::WideText&)> find) {
+    void SetFileFinder(std::function<std::optional<DeviceFileStatus>(const platform::WideText&)> find) {
         findFile_ = std::move(find);
     }
     // While set, paint contexts of `window` draw into `picture`.
@@ -90,5 +92,5 @@ private:
     std::unique_ptr<State> state_;
     SimulatedResources& resources_;
     std::function<platform::RECT(platform::HWND)> clientRect_;
-    std::function<std::optional<std::string>(const platform::WideText&)> findFile_;
+    std::function<std::optional<DeviceFileStatus>(const platform::WideText&)> findFile_;
 };

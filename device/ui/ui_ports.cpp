@@ -40,7 +40,7 @@ std::shared_ptr<UiPorts> InstallUiPorts(Device& device, SimulatedResources& reso
     ports->dialogs = std::make_unique<DialogManager>(resources, *ports->objects, *ports->screen);
     DialogManager* dialogs = ports->dialogs.get();
     ports->objects->SetWindowSize([dialogs](platform::HWND window) { return dialogs->GetClientRect(window); });
-    ports->objects->SetFileFinder([&device](const platform::WideText& path) { return FindDeviceFile(device, path); });
+    ports->objects->SetFileFinder([&device](const platform::WideText& path) { return StatDeviceFile(device, path); });
     ports->dialogs->SetBeepListener(
         [&device](platform::UINT type) { device.Journal("beep", {{"type", std::to_string(type)}}); });
     bool windowed = WindowedRun() && CanShowWindows();
