@@ -4,9 +4,13 @@
 
 #include <QImage>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <fstream>
 
+#include "bmp_file.h"
 #include "device/files/device_files.h"
 #include "device/resources/resource_image.h"
 #include "device/resources/simulated_resources.h"
@@ -17,6 +21,7 @@
 #include "platform/screen.h"
 #include "recording_drawing.h"
 #include "test_device.h"
+#include "today/resources/today_ids.h"
 
 using namespace platform;
 
@@ -208,6 +213,92 @@ TEST(Drawing, StockObjectsMaskedImagesIconFlagsAndTextThatFits) {
     }
     EXPECT_GT(seeThrough, 0) << "the card icon has clear pixels that DI_NORMAL lets the canvas show through";
     EXPECT_EQ(objects.LiveCount(), 0u) << "stock objects do not count";
+}
+
+// Bitmaps loaded from one file or one resource share its decoded picture
+// until one of them is drawn on in a memory context; a skin file replaced
+// on the device is read again, even with the size and time of last change
+// of the one it replaced.
+TEST(Drawing, BitmapsShareAPictureUntilDrawnOnAndAReplacedFileIsReadAgain) {
+    TestDevice device;
+    device.Attach();
+    auto skin = MakeDeviceFilePath(device.Raw(), u"\\Windows\\Shared.bmp");
+    ASSERT_TRUE(skin);
+    auto write = [](const std::string& path, std::uint32_t colour) {
+        std::vector<std::uint8_t> bytes = SolidBmp(20, 10, colour);
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    write(*skin, 0x00FF00);
+    auto image = ResourceImage::Load(std::string(TRILUNE_BIN_DIR) + "/Trilune.res");
+    ASSERT_TRUE(image);
+    SimulatedResources resources(image);
+    GdiObjects objects(resources);
+    objects.SetFileFinder([&device](const WideText& path) { return StatDeviceFile(device.Raw(), path); });
+    auto corner = [&](HBITMAP bitmap) { return objects.Picture(bitmap) ? objects.Picture(bitmap)->At(0, 0) : 0u; };
+    HBRUSH red = objects.CreateSolidBrush(RGB(255, 0, 0));
+
+    struct Loader {
+        const char* what;
+        std::function<HBITMAP()> load;
+    };
+    const Loader loaders[] = {
+        {"skin file", [&] { return objects.SHLoadDIBitmap(u"\\Windows\\Shared.bmp"); }},
+        {"module bitmap", [&] { return objects.LoadBitmapW(SimulatedResources::kRunningModule, IDB_SYNC_SKIN); }},
+    };
+    for (const Loader& loader : loaders) {
+        SCOPED_TRACE(loader.what);
+        HBITMAP drawnOn = loader.load(), other = loader.load();
+        ASSERT_NE(drawnOn, 0u);
+        ASSERT_NE(other, 0u);
+        std::uint32_t loaded = corner(other);
+        ASSERT_NE(loaded & 0xFFFFFF, 0xFF0000u) << "the fill must show";
+        HDC memory = objects.CreateCompatibleDC(0);
+        HGDIOBJ previous = objects.SelectObject(memory, drawnOn);
+        EXPECT_TRUE(objects.FillRect(memory, RECT{0, 0, 4, 4}, red));
+        objects.SelectObject(memory, previous);
+        objects.DeleteDC(memory);
+        EXPECT_EQ(corner(drawnOn) & 0xFFFFFF, 0xFF0000u) << "the bitmap drawn on";
+        EXPECT_EQ(corner(other), loaded) << "another bitmap of the same picture";
+        HBITMAP later = loader.load();
+        EXPECT_EQ(corner(later), loaded) << "a bitmap loaded after the drawing";
+        for (HBITMAP bitmap : {drawnOn, other, later}) objects.DeleteObject(bitmap);
+    }
+
+    // Replaced by renaming a new file over it, as an installer does, or
+    // written to in place; each time the time of last change is set back.
+    std::error_code error;
+    auto written = std::filesystem::last_write_time(*skin, error);
+    ASSERT_FALSE(error);
+    struct Replacement {
+        const char* how;
+        std::uint32_t colour;
+        bool inPlace;
+    };
+    const Replacement replacements[] = {{"renamed over", 0x0000FF, false}, {"written in place", 0xFFFF00, true}};
+    for (const Replacement& r : replacements) {
+        SCOPED_TRACE(r.how);
+        HBITMAP before = objects.SHLoadDIBitmap(u"\\Windows\\Shared.bmp");
+        ASSERT_NE(before, 0u);
+        std::uintmax_t size = std::filesystem::file_size(*skin);
+        std::string fresh = r.inPlace ? *skin : *skin + ".new";
+        // A write in the same tick of the file system's clock as the last
+        // change would leave the file's times as they were (coarse clocks).
+        if (r.inPlace) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        write(fresh, r.colour);
+        std::filesystem::last_write_time(fresh, written, error);
+        if (!r.inPlace) std::filesystem::rename(fresh, *skin, error);
+        ASSERT_FALSE(error);
+        ASSERT_EQ(std::filesystem::file_size(*skin), size);
+        ASSERT_EQ(std::filesystem::last_write_time(*skin), written);
+        HBITMAP after = objects.SHLoadDIBitmap(u"\\Windows\\Shared.bmp");
+        EXPECT_EQ(corner(after), 0xFF000000u | r.colour) << "the new file";
+        EXPECT_NE(corner(before), corner(after)) << "a bitmap loaded before keeps its picture";
+        objects.DeleteObject(before);
+        objects.DeleteObject(after);
+    }
+    objects.DeleteObject(red);
+    EXPECT_EQ(objects.LiveCount(), 0u);
 }
 
 TEST(Drawing, SingleLineTextLandsInTheCornerOrMiddleItsFormatNames) {
