@@ -1,6 +1,7 @@
 #include "device/registry/registry_store.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "common/wstring.h"
 #include "device/core/device.h"
@@ -105,11 +106,19 @@ LONG WalkKey(sqlite3* db, std::int64_t parent, const std::vector<std::string>& f
 }
 
 // What names a read in the read cache: its kind, the key it starts from and
-// the folded names, each with its length (names may hold any character).
-std::string CacheName(char kind, std::int64_t key, const std::vector<std::string>& folds) {
-    std::string what(1, kind);
-    what += std::to_string(key);
-    for (const std::string& fold : folds) what += "/" + std::to_string(fold.size()) + ":" + fold;
+// the path or value name as the caller spells it, every character as it is
+// (names may hold any character). One spelling folds to the same names at
+// every read, so a read kept is found without folding or splitting; two
+// spellings of one key are kept apart, and both go at the next commit.
+std::string CacheName(char kind, std::int64_t key, std::u16string_view spelling) {
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, key).ptr;
+    std::string what;
+    what.reserve(2 + static_cast<std::size_t>(end - digits) + spelling.size() * sizeof(char16_t));
+    what += kind;
+    what.append(digits, end);
+    what += ':';
+    what.append(reinterpret_cast<const char*>(spelling.data()), spelling.size() * sizeof(char16_t));
     return what;
 }
 
@@ -128,19 +137,19 @@ std::int64_t RegistryStore::RootId(HKEY root) {
 }
 
 LONG RegistryStore::OpenKey(std::int64_t parent, std::u16string_view path, std::int64_t* id) {
+    bool keep = cache_.Begin();
+    std::string what = keep ? CacheName('k', parent, path) : std::string();
+    if (const Read* kept = keep ? cache_.Find(what) : nullptr) {
+        if (kept->result == kErrorSuccess) *id = kept->key;
+        return kept->result;
+    }
     std::vector<std::u16string_view> parts;
     if (!SplitPath(path, &parts)) return kErrorInvalidParameter;
     std::vector<std::string> folds;
     for (auto part : parts) folds.push_back(FoldName(part));
-    if (!cache_.Begin()) return WalkKey(device_.Db(), parent, folds, id);
-    std::string what = CacheName('k', parent, folds);
     Read read;
-    if (const Read* kept = cache_.Find(what)) {
-        read = *kept;
-    } else {
-        read.result = WalkKey(device_.Db(), parent, folds, &read.key);
-        if (read.result != kErrorBadDatabase) cache_.Keep(what, read);
-    }
+    read.result = WalkKey(device_.Db(), parent, folds, &read.key);
+    if (keep && read.result != kErrorBadDatabase) cache_.Keep(what, read);
     if (read.result == kErrorSuccess) *id = read.key;
     return read.result;
 }
@@ -172,16 +181,15 @@ LONG RegistryStore::CreateKey(std::int64_t parent, std::u16string_view path, std
 }
 
 LONG RegistryStore::Query(std::int64_t key, std::u16string_view name, RegistryValue* value) {
-    std::string fold = FoldName(name);
-    if (!cache_.Begin()) return ReadValue(key, fold, value);
-    std::string what = CacheName('v', key, {fold});
-    if (const Read* kept = cache_.Find(what)) {
+    bool keep = cache_.Begin();
+    std::string what = keep ? CacheName('v', key, name) : std::string();
+    if (const Read* kept = keep ? cache_.Find(what) : nullptr) {
         if (kept->result == kErrorSuccess) *value = kept->value;
         return kept->result;
     }
     Read read;
-    read.result = ReadValue(key, fold, &read.value);
-    if (read.result != kErrorBadDatabase) cache_.Keep(what, read);
+    read.result = ReadValue(key, FoldName(name), &read.value);
+    if (keep && read.result != kErrorBadDatabase) cache_.Keep(what, read);
     if (read.result == kErrorSuccess) *value = std::move(read.value);
     return read.result;
 }
