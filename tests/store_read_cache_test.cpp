@@ -95,6 +95,50 @@ TEST(StoreReadCache, AChangeFromElsewhereIsReadAtTheNextRead) {
     }
 }
 
+// Reads are kept under the path and name as the caller spells them: every
+// spelling of a key or value answers alike and is read again after a change,
+// and the same name read from two keys, or as a key and as a value, stays apart.
+TEST(StoreReadCache, EverySpellingAnswersAlikeAndIsReadAgainAfterAChange) {
+    TestDevice device;
+    device.SetDword(HKEY_LOCAL_MACHINE, kKey, u"Ring", 4);
+    device.SetDword(HKEY_LOCAL_MACHINE, kKey + u"\\Child", u"Ring", 7);
+    std::string hklm = "HKLM\\" + ToUtf8(kKey);
+    const std::u16string keys[] = {kKey, u"SOFTWARE\\cached", u"\\Software\\\\Cached\\"};
+    const std::u16string values[] = {u"Ring", u"RING", u"ring"};
+    Reader reader(device.Folder());
+    std::int64_t id = reader.Open(kKey);
+    std::int64_t child = reader.Open(kKey + u"\\Child");
+    ASSERT_GT(id, 0);
+    ASSERT_GT(child, 0);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::int64_t key;  // what every spelling opens: 1 for the key's id, else the error negated
+        std::int64_t value;
+    } steps[] = {
+        {"nothing", [] {}, 1, 4},
+        {"another process sets the value", [&] { device.Cli({"reg", "set", hklm, "Ring", "dword", "5"}); }, 1, 5},
+        {"another process deletes the key", [&] { device.Cli({"reg", "delete", hklm}); }, -kErrorFileNotFound,
+         -kErrorKeyDeleted},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        for (int read = 0; read < 2; ++read) {
+            for (const std::u16string& key : keys) {
+                std::int64_t opened = reader.Open(key);
+                EXPECT_EQ(opened > 0 ? (opened == id ? 1 : opened) : opened, step.key) << step.what << ", read " << read;
+            }
+            for (const std::u16string& value : values) {
+                EXPECT_EQ(reader.Dword(id, value), step.value) << step.what << ", read " << read;
+            }
+            if (step.key == 1) {
+                EXPECT_EQ(reader.Dword(child, u"Ring"), 7) << "the child's own value";
+                EXPECT_EQ(reader.Open(kKey + u"\\Ring"), -kErrorFileNotFound) << "a value is no key";
+            }
+        }
+    }
+}
+
 TEST(StoreReadCache, AnOpenWriteTransactionOfAnotherConnectionIsNotRead) {
     TestDevice device;
     device.SetDword(HKEY_LOCAL_MACHINE, kKey, u"Ring", 4);
