@@ -42,10 +42,6 @@ std::optional<std::string> MatchEntry(const std::string& folder, const std::stri
     return std::nullopt;
 }
 
-}  // namespace
-
-namespace {
-
 // The host path of an existing device file; `status` gets the file's when
 // asked for.
 std::optional<std::string> Find(const Device& device, std::u16string_view devicePath, struct stat* status) {

@@ -117,8 +117,6 @@ std::optional<std::vector<std::uint8_t>> ReadPictureFile(const std::string& path
     return bytes;
 }
 
-}  // namespace
-
 // What one stat of a file tells of its identity and contents: a file
 // replaced by another (a new inode) or written to (a new change time, which
 // no program can set back) differs, even at the same size and time of last
@@ -142,6 +140,8 @@ std::optional<FileStamp> StampOf(const struct stat& status) {
     if (!S_ISREG(status.st_mode)) return std::nullopt;
     return FileStamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
 }
+
+}  // namespace
 
 // A skin file decoded before, and the file as it was then.
 struct DecodedFile {
