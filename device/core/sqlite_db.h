@@ -63,6 +63,20 @@ private:
     bool nested_ = false;
 };
 
+// Several reads that see one state of the store, under one read lock taken
+// and let go once. Inside a transaction of the connection's own it adds
+// nothing: that one holds the lock already.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(sqlite3* db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;  // null when nested or not begun
+};
+
 bool Exec(sqlite3* db, const char* sql);
 
 // What the last failed statement or Exec on `db` said, in words; empty

@@ -10,10 +10,6 @@ using namespace platform;
 
 namespace {
 
-// Paths of up to this many names are looked up in one statement, deeper
-// ones name by name.
-constexpr std::size_t kJoinedNames = 16;
-
 char16_t FoldChar(char16_t c) {
     if (c >= u'A' && c <= u'Z') return c + 32;
     if (c < 0x80) return c;
@@ -68,32 +64,11 @@ LONG NoRow(sqlite3* db, const Statement& query, std::int64_t key, LONG missing) 
 
 // The key at the end of a path of folded names, read from the store.
 LONG WalkKey(sqlite3* db, std::int64_t parent, const std::vector<std::string>& folds, std::int64_t* id) {
-    // The whole path in one statement, one read of the store instead of one
-    // per name: a join of one row per name, along the index of (parent,
-    // fold), and whether the key to start from is there at all.
-    if (folds.size() <= kJoinedNames) {
-        std::string sql = "SELECT EXISTS(SELECT 1 FROM reg_keys WHERE id = ?1), ";
-        if (folds.empty()) {
-            sql += "?1";
-        } else {
-            std::string last = "k" + std::to_string(folds.size());
-            sql += "(SELECT " + last + ".id FROM reg_keys k1";
-            for (std::size_t i = 2; i <= folds.size(); ++i) {
-                std::string k = "k" + std::to_string(i), previous = "k" + std::to_string(i - 1);
-                sql += " JOIN reg_keys " + k + " ON " + k + ".parent = " + previous + ".id AND " + k +
-                       ".fold = ?" + std::to_string(i + 1);
-            }
-            sql += " WHERE k1.parent = ?1 AND k1.fold = ?2)";
-        }
-        Statement walk(db, sql.c_str());
-        walk.Bind(1, parent);
-        for (std::size_t i = 0; i < folds.size(); ++i) walk.Bind(static_cast<int>(i + 2), folds[i]);
-        if (!walk.Step()) return kErrorBadDatabase;
-        if (walk.Int(0) == 0) return kErrorKeyDeleted;
-        if (walk.IsNull(1)) return kErrorFileNotFound;
-        *id = walk.Int(1);
-        return kErrorSuccess;
-    }
+    // The whole path in one read of the store, one look along the index of
+    // (parent, fold) per name. The same two plain statements serve every
+    // depth: a program prepares them once, where a join written for each
+    // depth cost about a tenth of a millisecond to prepare, at every start.
+    ReadTransaction read(db);
     if (LONG alive = KeyAlive(db, parent); alive != kErrorSuccess) return alive;
     std::int64_t at = parent;
     for (const std::string& fold : folds) {
