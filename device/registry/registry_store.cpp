@@ -62,23 +62,6 @@ LONG NoRow(sqlite3* db, const Statement& query, std::int64_t key, LONG missing) 
     return alive == kErrorSuccess ? missing : alive;
 }
 
-// The key at the end of a path of folded names, read from the store.
-LONG WalkKey(sqlite3* db, std::int64_t parent, const std::vector<std::string>& folds, std::int64_t* id) {
-    // The whole path in one read of the store, one look along the index of
-    // (parent, fold) per name. The same two plain statements serve every
-    // depth: a program prepares them once, where a join written for each
-    // depth cost about a tenth of a millisecond to prepare, at every start.
-    ReadTransaction read(db);
-    if (LONG alive = KeyAlive(db, parent); alive != kErrorSuccess) return alive;
-    std::int64_t at = parent;
-    for (const std::string& fold : folds) {
-        if (FindChild(db, at, fold, &at) != kErrorSuccess) return kErrorBadDatabase;
-        if (at == 0) return kErrorFileNotFound;
-    }
-    *id = at;
-    return kErrorSuccess;
-}
-
 // What names a read in the read cache: its kind, the key it starts from and
 // the folded names, each with its length (names may hold any character).
 std::string CacheName(char kind, std::int64_t key, const std::vector<std::string>& folds) {
@@ -102,18 +85,54 @@ std::int64_t RegistryStore::RootId(HKEY root) {
     return 0;
 }
 
+// The key at the end of a path of folded names, read from the store.
+LONG RegistryStore::WalkKey(std::int64_t parent, const std::vector<std::string>& folds, std::int64_t* id) {
+    sqlite3* db = device_.Db();
+    std::uint64_t transaction = WriteTransactionNumber(db);
+    if (transaction != steps_.transaction || device_.KeyChanges() != steps_.keyChanges) {
+        steps_ = PathSteps{};
+        steps_.transaction = transaction;
+        steps_.keyChanges = device_.KeyChanges();
+    }
+    bool keep = transaction != 0;
+    // The whole path in one read of the store, one look along the index of
+    // (parent, fold) per name. The same two plain statements serve every
+    // depth: a program prepares them once, where a join written for each
+    // depth cost about a tenth of a millisecond to prepare, at every start.
+    ReadTransaction read(db);
+    if (!keep || !steps_.alive.count(parent)) {
+        if (LONG alive = KeyAlive(db, parent); alive != kErrorSuccess) return alive;
+        if (keep) steps_.alive.insert(parent);
+    }
+    std::int64_t at = parent;
+    for (const std::string& fold : folds) {
+        auto step = keep ? steps_.children.find({at, fold}) : steps_.children.end();
+        if (step != steps_.children.end()) {
+            at = step->second;
+        } else {
+            std::int64_t child = 0;
+            if (FindChild(db, at, fold, &child) != kErrorSuccess) return kErrorBadDatabase;
+            if (keep) steps_.children.emplace(std::make_pair(at, fold), child);
+            at = child;
+        }
+        if (at == 0) return kErrorFileNotFound;
+    }
+    *id = at;
+    return kErrorSuccess;
+}
+
 LONG RegistryStore::OpenKey(std::int64_t parent, std::u16string_view path, std::int64_t* id) {
     std::vector<std::u16string_view> parts;
     if (!SplitPath(path, &parts)) return kErrorInvalidParameter;
     std::vector<std::string> folds;
     for (auto part : parts) folds.push_back(FoldName(part));
-    if (!cache_.Begin()) return WalkKey(device_.Db(), parent, folds, id);
+    if (!cache_.Begin()) return WalkKey(parent, folds, id);
     std::string what = CacheName('k', parent, folds);
     Read read;
     if (const Read* kept = cache_.Find(what)) {
         read = *kept;
     } else {
-        read.result = WalkKey(device_.Db(), parent, folds, &read.key);
+        read.result = WalkKey(parent, folds, &read.key);
         if (read.result != kErrorBadDatabase) cache_.Keep(what, read);
     }
     if (read.result == kErrorSuccess) *id = read.key;
@@ -135,6 +154,7 @@ LONG RegistryStore::CreateKey(std::int64_t parent, std::u16string_view path, std
         std::int64_t child = 0;
         if (FindChild(device_.Db(), at, FoldName(part), &child) != kErrorSuccess) return kErrorBadDatabase;
         if (child == 0) {
+            device_.NoteKeyChange();
             Statement insert(device_.Db(), "INSERT INTO reg_keys(parent, name, fold) VALUES(?, ?, ?)");
             if (!insert.Bind(1, at).Bind(2, ToUtf8(part)).Bind(3, FoldName(part)).Run()) return kErrorAccessDenied;
             child = sqlite3_last_insert_rowid(device_.Db());
@@ -220,6 +240,7 @@ LONG RegistryStore::DeleteKey(std::int64_t parent, std::u16string_view path) {
         "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_keys k JOIN tree ON k.parent = tree.id) ";
     Statement values(device_.Db(), (std::string(kSubtree) + "DELETE FROM reg_values WHERE key IN tree").c_str());
     Statement keys(device_.Db(), (std::string(kSubtree) + "DELETE FROM reg_keys WHERE id IN tree").c_str());
+    device_.NoteKeyChange();
     if (!values.Bind(1, target).Run() || !keys.Bind(1, target).Run()) return kErrorAccessDenied;
     return transaction.Commit() ? kErrorSuccess : kErrorAccessDenied;
 }
