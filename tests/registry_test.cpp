@@ -228,6 +228,55 @@ TEST(Registry, KeyPathsAreWalkedNameByName) {
     EXPECT_EQ(id, -1);
 }
 
+TEST(Registry, PathsWalkedInsideAWriteTransactionFollowItsOwnChanges) {
+    TestDevice device;
+    RegistryStore walker(device.Raw()), changer(device.Raw());
+    sqlite3* db = device.Raw().Db();
+    std::int64_t steps = 0, id = 0;
+    ASSERT_EQ(changer.CreateKey(RegistryStore::kLocalMachine, u"Software\\Steps", &steps), kErrorSuccess);
+    for (const char16_t* name : {u"Gone", u"Kept"}) ASSERT_EQ(changer.CreateKey(steps, name, &id), kErrorSuccess);
+    auto open = [&](const std::u16string& name) {
+        std::int64_t found = 0;
+        LONG result = walker.OpenKey(RegistryStore::kLocalMachine, u"Software\\Steps\\" + name, &found);
+        return result == kErrorSuccess ? found : -static_cast<std::int64_t>(result);
+    };
+    const std::int64_t missing = -kErrorFileNotFound;
+    {
+        WriteTransaction outer(db);
+        ASSERT_TRUE(outer.Ok());
+        ASSERT_GT(open(u"Gone"), 0);
+        ASSERT_GT(open(u"Kept"), 0);
+        ASSERT_EQ(open(u"New"), missing);
+        // Keys this process adds or removes, through any store on the device.
+        ASSERT_EQ(changer.DeleteKey(steps, u"Gone"), kErrorSuccess);
+        EXPECT_EQ(open(u"Gone"), missing);
+        std::int64_t made = 0;
+        ASSERT_EQ(changer.CreateKey(steps, u"New", &made), kErrorSuccess);
+        EXPECT_EQ(open(u"New"), made);
+        // A part of the transaction undone takes its keys along.
+        {
+            WriteTransaction inner(db);
+            ASSERT_TRUE(inner.Ok());
+            ASSERT_EQ(changer.CreateKey(steps, u"Undone", &made), kErrorSuccess);
+            EXPECT_EQ(open(u"Undone"), made);
+        }
+        EXPECT_EQ(open(u"Undone"), missing);
+        ASSERT_TRUE(outer.Commit());
+    }
+    // Between two transactions another process may change anything.
+    {
+        std::string error;
+        auto other = Device::Open(device.Folder(), nullptr, &error);
+        ASSERT_TRUE(other) << error;
+        RegistryStore elsewhere(*other);
+        ASSERT_EQ(elsewhere.DeleteKey(RegistryStore::kLocalMachine, u"Software\\Steps\\Kept"), kErrorSuccess);
+    }
+    WriteTransaction next(db);
+    ASSERT_TRUE(next.Ok());
+    EXPECT_EQ(open(u"Kept"), missing);
+    EXPECT_GT(open(u"New"), 0);
+}
+
 namespace {
 
 // What another program sees of this one's changes, through its own

@@ -48,6 +48,9 @@ public:
     // change made outside a group counted as one: what the work of a message
     // cost the store in locks and log pages.
     std::uint64_t WriteTransactions() const { return writeTransactions_; }
+    // How often this process added or removed registry keys, committed or not.
+    std::uint64_t KeyChanges() const { return keyChanges_; }
+    void NoteKeyChange() { ++keyChanges_; }
 
     // Device state, as names and texts ("clock", "language", ...).
     std::string State(const std::string& name, const std::string& fallback = "") const;
@@ -86,6 +89,7 @@ private:
     sqlite3* db_;
     bool readOnly_ = false;
     std::uint64_t writeTransactions_ = 0;
+    std::uint64_t keyChanges_ = 0;
     std::string program_ = "trilune-device";
     int journalGroups_ = 0;
     std::vector<JournalRow> held_;

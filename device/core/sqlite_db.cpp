@@ -23,6 +23,7 @@ struct SqlHash {
 struct Connection {
     std::unordered_map<std::string, Kept, SqlHash, std::equal_to<>> statements;
     std::string failure;
+    std::uint64_t writeTransaction = 0;  // see WriteTransactionNumber
 };
 
 std::unordered_map<sqlite3*, Connection>& Connections() {
@@ -162,18 +163,39 @@ std::vector<std::uint8_t> Statement::Blob(int column) const {
     return data ? std::vector<std::uint8_t>(data, data + size) : std::vector<std::uint8_t>();
 }
 
+// Transactions begin and end through kept statements: a program that
+// writes a dozen times prepares each of these once.
 WriteTransaction::WriteTransaction(sqlite3* db) : db_(db), nested_(!sqlite3_get_autocommit(db)) {
-    ok_ = Exec(db, nested_ ? "SAVEPOINT inner" : "BEGIN IMMEDIATE");
+    if (!nested_) ++ConnectionOf(db).writeTransaction;
+    ok_ = Statement(db, nested_ ? "SAVEPOINT inner" : "BEGIN IMMEDIATE").Run();
 }
 
 WriteTransaction::~WriteTransaction() {
-    if (ok_ && !done_) Exec(db_, nested_ ? "ROLLBACK TO inner; RELEASE inner" : "ROLLBACK");
+    if (!ok_ || done_) return;
+    ++ConnectionOf(db_).writeTransaction;
+    Exec(db_, nested_ ? "ROLLBACK TO inner; RELEASE inner" : "ROLLBACK");
 }
 
 bool WriteTransaction::Commit() {
     if (!ok_ || done_) return false;
-    done_ = Exec(db_, nested_ ? "RELEASE inner" : "COMMIT");
+    done_ = Statement(db_, nested_ ? "RELEASE inner" : "COMMIT").Run();
+    if (done_ && !nested_) ++ConnectionOf(db_).writeTransaction;
     return done_;
+}
+
+std::uint64_t WriteTransactionNumber(sqlite3* db) {
+    if (sqlite3_txn_state(db, nullptr) != SQLITE_TXN_WRITE) return 0;
+    return ConnectionOf(db).writeTransaction;
+}
+
+ReadTransaction::ReadTransaction(sqlite3* db) {
+    if (sqlite3_get_autocommit(db) && Statement(db, "BEGIN").Run()) db_ = db;
+}
+
+ReadTransaction::~ReadTransaction() {
+    // Ending a transaction that only read cannot lose anything; should it
+    // fail all the same, the rollback still lets the lock go.
+    if (db_ && !Statement(db_, "COMMIT").Run()) Exec(db_, "ROLLBACK");
 }
 
 bool Exec(sqlite3* db, const char* sql) { return Note(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr)) == SQLITE_OK; }

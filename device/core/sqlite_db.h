@@ -63,6 +63,25 @@ private:
     bool nested_ = false;
 };
 
+// A number for the connection's present write transaction, 0 outside one.
+// It changes whenever one begins or ends and whenever a part of one is
+// undone, so that what was read inside one is known to hold only there.
+std::uint64_t WriteTransactionNumber(sqlite3* db);
+
+// Several reads that see one state of the store, under one read lock taken
+// and let go once. Inside a transaction of the connection's own it adds
+// nothing: that one holds the lock already.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(sqlite3* db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;  // null when nested or not begun
+};
+
 bool Exec(sqlite3* db, const char* sql);
 
 // What the last failed statement or Exec on `db` said, in words; empty

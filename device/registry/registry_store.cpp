@@ -11,10 +11,6 @@ using namespace platform;
 
 namespace {
 
-// Paths of up to this many names are looked up in one statement, deeper
-// ones name by name.
-constexpr std::size_t kJoinedNames = 16;
-
 char16_t FoldChar(char16_t c) {
     if (c >= u'A' && c <= u'Z') return c + 32;
     if (c < 0x80) return c;
@@ -67,44 +63,6 @@ LONG NoRow(sqlite3* db, const Statement& query, std::int64_t key, LONG missing) 
     return alive == kErrorSuccess ? missing : alive;
 }
 
-// The key at the end of a path of folded names, read from the store.
-LONG WalkKey(sqlite3* db, std::int64_t parent, const std::vector<std::string>& folds, std::int64_t* id) {
-    // The whole path in one statement, one read of the store instead of one
-    // per name: a join of one row per name, along the index of (parent,
-    // fold), and whether the key to start from is there at all.
-    if (folds.size() <= kJoinedNames) {
-        std::string sql = "SELECT EXISTS(SELECT 1 FROM reg_keys WHERE id = ?1), ";
-        if (folds.empty()) {
-            sql += "?1";
-        } else {
-            std::string last = "k" + std::to_string(folds.size());
-            sql += "(SELECT " + last + ".id FROM reg_keys k1";
-            for (std::size_t i = 2; i <= folds.size(); ++i) {
-                std::string k = "k" + std::to_string(i), previous = "k" + std::to_string(i - 1);
-                sql += " JOIN reg_keys " + k + " ON " + k + ".parent = " + previous + ".id AND " + k +
-                       ".fold = ?" + std::to_string(i + 1);
-            }
-            sql += " WHERE k1.parent = ?1 AND k1.fold = ?2)";
-        }
-        Statement walk(db, sql.c_str());
-        walk.Bind(1, parent);
-        for (std::size_t i = 0; i < folds.size(); ++i) walk.Bind(static_cast<int>(i + 2), folds[i]);
-        if (!walk.Step()) return kErrorBadDatabase;
-        if (walk.Int(0) == 0) return kErrorKeyDeleted;
-        if (walk.IsNull(1)) return kErrorFileNotFound;
-        *id = walk.Int(1);
-        return kErrorSuccess;
-    }
-    if (LONG alive = KeyAlive(db, parent); alive != kErrorSuccess) return alive;
-    std::int64_t at = parent;
-    for (const std::string& fold : folds) {
-        if (FindChild(db, at, fold, &at) != kErrorSuccess) return kErrorBadDatabase;
-        if (at == 0) return kErrorFileNotFound;
-    }
-    *id = at;
-    return kErrorSuccess;
-}
-
 // What names a read in the read cache: its kind, the key it starts from and
 // the path or value name as the caller spells it, every character as it is
 // (names may hold any character). One spelling folds to the same names at
@@ -136,6 +94,42 @@ std::int64_t RegistryStore::RootId(HKEY root) {
     return 0;
 }
 
+// The key at the end of a path of folded names, read from the store.
+LONG RegistryStore::WalkKey(std::int64_t parent, const std::vector<std::string>& folds, std::int64_t* id) {
+    sqlite3* db = device_.Db();
+    std::uint64_t transaction = WriteTransactionNumber(db);
+    if (transaction != steps_.transaction || device_.KeyChanges() != steps_.keyChanges) {
+        steps_ = PathSteps{};
+        steps_.transaction = transaction;
+        steps_.keyChanges = device_.KeyChanges();
+    }
+    bool keep = transaction != 0;
+    // The whole path in one read of the store, one look along the index of
+    // (parent, fold) per name. The same two plain statements serve every
+    // depth: a program prepares them once, where a join written for each
+    // depth cost about a tenth of a millisecond to prepare, at every start.
+    ReadTransaction read(db);
+    if (!keep || !steps_.alive.count(parent)) {
+        if (LONG alive = KeyAlive(db, parent); alive != kErrorSuccess) return alive;
+        if (keep) steps_.alive.insert(parent);
+    }
+    std::int64_t at = parent;
+    for (const std::string& fold : folds) {
+        auto step = keep ? steps_.children.find({at, fold}) : steps_.children.end();
+        if (step != steps_.children.end()) {
+            at = step->second;
+        } else {
+            std::int64_t child = 0;
+            if (FindChild(db, at, fold, &child) != kErrorSuccess) return kErrorBadDatabase;
+            if (keep) steps_.children.emplace(std::make_pair(at, fold), child);
+            at = child;
+        }
+        if (at == 0) return kErrorFileNotFound;
+    }
+    *id = at;
+    return kErrorSuccess;
+}
+
 LONG RegistryStore::OpenKey(std::int64_t parent, std::u16string_view path, std::int64_t* id) {
     bool keep = cache_.Begin();
     std::string what = keep ? CacheName('k', parent, path) : std::string();
@@ -148,7 +142,7 @@ LONG RegistryStore::OpenKey(std::int64_t parent, std::u16string_view path, std::
     std::vector<std::string> folds;
     for (auto part : parts) folds.push_back(FoldName(part));
     Read read;
-    read.result = WalkKey(device_.Db(), parent, folds, &read.key);
+    read.result = WalkKey(parent, folds, &read.key);
     if (keep && read.result != kErrorBadDatabase) cache_.Keep(what, read);
     if (read.result == kErrorSuccess) *id = read.key;
     return read.result;
@@ -169,6 +163,7 @@ LONG RegistryStore::CreateKey(std::int64_t parent, std::u16string_view path, std
         std::int64_t child = 0;
         if (FindChild(device_.Db(), at, FoldName(part), &child) != kErrorSuccess) return kErrorBadDatabase;
         if (child == 0) {
+            device_.NoteKeyChange();
             Statement insert(device_.Db(), "INSERT INTO reg_keys(parent, name, fold) VALUES(?, ?, ?)");
             if (!insert.Bind(1, at).Bind(2, ToUtf8(part)).Bind(3, FoldName(part)).Run()) return kErrorAccessDenied;
             child = sqlite3_last_insert_rowid(device_.Db());
@@ -253,6 +248,7 @@ LONG RegistryStore::DeleteKey(std::int64_t parent, std::u16string_view path) {
         "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_keys k JOIN tree ON k.parent = tree.id) ";
     Statement values(device_.Db(), (std::string(kSubtree) + "DELETE FROM reg_values WHERE key IN tree").c_str());
     Statement keys(device_.Db(), (std::string(kSubtree) + "DELETE FROM reg_keys WHERE id IN tree").c_str());
+    device_.NoteKeyChange();
     if (!values.Bind(1, target).Run() || !keys.Bind(1, target).Run()) return kErrorAccessDenied;
     return transaction.Commit() ? kErrorSuccess : kErrorAccessDenied;
 }

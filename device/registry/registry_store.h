@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +61,7 @@ public:
     platform::LONG Subkeys(std::int64_t key, std::vector<Subkey>* keys);
 
 private:
+    platform::LONG WalkKey(std::int64_t parent, const std::vector<std::string>& folds, std::int64_t* id);
     platform::LONG ReadValue(std::int64_t key, const std::string& fold, platform::RegistryValue* value);
 
     // What one read found: the store's answer, the key found or the value read.
@@ -71,6 +74,18 @@ private:
     Device& device_;
     // Keys and values read while nothing was committed since.
     StoreReadCache<Read> cache_;
+    // The steps of the paths walked inside this connection's own write
+    // transaction. No other process can change the store then, so they hold
+    // until the transaction ends or this process adds or removes keys: a
+    // group of changes that opens many keys under one parent looks the
+    // parent up once.
+    struct PathSteps {
+        std::uint64_t transaction = 0;
+        std::uint64_t keyChanges = 0;
+        std::set<std::int64_t> alive;
+        std::map<std::pair<std::int64_t, std::string>, std::int64_t> children;  // 0: no such subkey
+    };
+    PathSteps steps_;
     // Where the last enumeration step stopped: the next index of the same
     // key continues after that name instead of counting from the first, so
     // that listing every subkey takes time in proportion to their number.
