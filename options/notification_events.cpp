@@ -73,13 +73,8 @@ public:
             if (auto folded = Folded(name)) names_.insert(*folded);
         }
     }
-    // False only when the key surely has no such subkey.
-    bool MayHold(const WString& name) const {
-        auto folded = Folded(name);
-        return !folded || names_.count(*folded) != 0;
-    }
-
-private:
+    // A name as the listing keeps it; none for a name beyond ASCII, which
+    // only the store itself can match.
     static std::optional<std::u16string> Folded(const WString& name) {
         std::u16string folded(name.View());
         for (char16_t& c : folded) {
@@ -88,6 +83,12 @@ private:
         }
         return folded;
     }
+    // False only when the key surely has no subkey of that folded name.
+    bool MayHold(const std::optional<std::u16string>& folded) const {
+        return !folded || names_.count(*folded) != 0;
+    }
+
+private:
     std::unordered_set<std::u16string> names_;
 };
 
@@ -140,10 +141,11 @@ std::vector<NotificationEvent> ListEventsCopyingIntoProfiles() {
         if (AreValidOptions(platform.options, platform.displayName)) {
             // A copy is judged as the event it copies, whatever display name
             // it holds itself.
+            std::optional<std::u16string> folded = SubkeyNames::Folded(event);
             for (std::size_t i = 0; i < profiles.size(); ++i) {
                 WString path = ProfileEventPath(profiles[i], event);
                 bool valid = false;
-                if (profileEvents[i].MayHold(event)) {
+                if (profileEvents[i].MayHold(folded)) {
                     SettingsKey copy(HKEY_LOCAL_MACHINE, path, SettingsKey::Opening::ExistingOnly);
                     valid = AreValidOptions(ReadNumber(copy, store::kOptions), platform.displayName);
                 }
