@@ -29,6 +29,10 @@ struct ZoneCase {
     std::string definition;
     int year;
     std::vector<int> starts;  // the observances' later starts, none when none moves
+    // Whether the observances start on their rules' days, so that a moved
+    // one converts as defined from the start of the year it moved to (a
+    // move by anything but whole cycles lands off them).
+    bool onRuleDays = false;
 };
 
 const std::string kWestEurope1601 =
@@ -73,20 +77,21 @@ const std::string kChangedIn1996 = Zone(
          .c_str(),
      Observance("STANDARD", "19961027T040000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10", "+0300", "+0200").c_str(),
      Observance("DAYLIGHT", "19960331T030000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3", "+0200", "+0300").c_str()});
-// Summer time ended in 2011 for good, one rule still open.
+// Summer time ended in 2011 for good: rules that end within the years a
+// move would pass over.
 const std::string kSummerTimeEnded = Zone(
     "Ended",
-    {Observance("STANDARD", "16011028T030000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10;UNTIL=20101031T000000Z", "+0500",
+    {Observance("STANDARD", "19701025T030000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10;UNTIL=20101031T000000Z", "+0500",
                 "+0400")
          .c_str(),
-     Observance("DAYLIGHT", "16010325T020000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3;UNTIL=20110327T000000Z", "+0400",
+     Observance("DAYLIGHT", "19700329T020000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3;UNTIL=20110327T000000Z", "+0400",
                 "+0500")
          .c_str(),
      Observance("STANDARD", "20111030T020000", "", "+0500", "+0400").c_str()});
 // Rules of another interval or with a count stay where they start.
-const std::string kEverySecondYear = Zone(
-    "Every second year",
-    {Observance("STANDARD", "19701025T030000", "FREQ=YEARLY;INTERVAL=2;BYMONTH=10;BYDAY=-1SU", "+0200", "+0100")
+const std::string kEveryThirdYear = Zone(
+    "Every third year",
+    {Observance("STANDARD", "19701025T030000", "FREQ=YEARLY;INTERVAL=3;BYMONTH=10;BYDAY=-1SU", "+0200", "+0100")
          .c_str(),
      Observance("DAYLIGHT", "19700329T020000", "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU;COUNT=100", "+0100", "+0200")
          .c_str()});
@@ -118,14 +123,15 @@ TEST(ZoneLaterStart, ConvertsAsTheZoneAsDefined) {
         {"from 1601, 2019", kWestEurope1601, 2019, {2001, 2001}},
         {"from 1601, 2040", kWestEurope1601, 2040, {2029, 2029}},
         {"from 1601, a century on", kWestEurope1601, 2150, {2085, 2085}},
-        {"from 1601 on the rule's days, 2026", kEastern1601, 2026, {2001, 2001}},
-        {"from 1970, 2019", kBerlin1970, 2019, {1998, 1998}},
-        {"from 1970, 2040", kBerlin1970, 2040, {2026, 2026}},
-        {"rules that changed, 2040", kNewYork, 2040, {1987, 1970, 1974, 2035, 2035}},
+        {"from 1601, 2026", kEastern1601, 2026, {2001, 2001}},
+        {"from 1970, 2019", kBerlin1970, 2019, {1998, 1998}, true},
+        {"from 1970, 2026", kBerlin1970, 2026, {1998, 1998}, true},
+        {"from 1970, 2040", kBerlin1970, 2040, {2026, 2026}, true},
+        {"rules that changed, 2040", kNewYork, 2040, {1987, 1970, 1974, 2035, 2035}, true},
         {"rules that ended before the years skipped", kChangedIn1996, 2026, {}},
-        {"rules that ended before the years skipped, later", kChangedIn1996, 2030, {1601, 1601, 2024, 2024}},
-        {"summer time ended", kSummerTimeEnded, 2026, {2001, 2001, 2011}},
-        {"other intervals and counts", kEverySecondYear, 2040, {}},
+        {"rules that ended before the years skipped, later", kChangedIn1996, 2030, {1601, 1601, 2024, 2024}, true},
+        {"summer time ended", kSummerTimeEnded, 2040, {}, true},
+        {"other intervals and counts", kEveryThirdYear, 2040, {}},
     };
     icaltimezone* utc = icaltimezone_get_utc_timezone();
     for (const ZoneCase& c : cases) {
@@ -134,19 +140,15 @@ TEST(ZoneLaterStart, ConvertsAsTheZoneAsDefined) {
         ASSERT_TRUE(definition);
         std::vector<int> starts = LaterObservanceStarts(definition, c.year);
         EXPECT_EQ(starts, c.starts);
-        if (starts.empty()) {
-            icalcomponent_free(definition);
-            continue;
-        }
         icaltimezone* defined = ZoneOf(definition);
-        icaltimezone* later = ZoneOf(ZoneWithObservanceStarts(definition, starts));
+        icaltimezone* later = ZoneOf(ZoneWithObservanceStarts(definition, starts.empty() ? OwnStarts(definition) : starts));
         // Every hour (at half past, when clocks go forward and back) of the
-        // year after each moved start and of the years around the year
-        // asked about.
+        // years around the year asked about and after each moved start.
         std::vector<int> years = {c.year - 1, c.year, c.year + 1};
         std::vector<int> own = OwnStarts(definition);
         for (std::size_t i = 0; i < starts.size(); ++i) {
             if (starts[i] != own[i]) years.push_back(starts[i] + 1);
+            if (starts[i] != own[i] && c.onRuleDays) years.push_back(starts[i]);
         }
         int differences = 0;
         for (int year : years) {
