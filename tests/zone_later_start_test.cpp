@@ -120,12 +120,12 @@ std::string Written(const icaltimetype& t) {
 
 TEST(ZoneLaterStart, ConvertsAsTheZoneAsDefined) {
     const std::vector<ZoneCase> cases = {
-        {"from 1601, 2019", kWestEurope1601, 2019, {2001, 2001}},
-        {"from 1601, 2040", kWestEurope1601, 2040, {2029, 2029}},
-        {"from 1601, a century on", kWestEurope1601, 2150, {2085, 2085}},
-        {"from 1601, 2026", kEastern1601, 2026, {2001, 2001}},
-        {"from 1970, 2019", kBerlin1970, 2019, {1998, 1998}, true},
-        {"from 1970, 2026", kBerlin1970, 2026, {1998, 1998}, true},
+        {"from 1601, 2019", kWestEurope1601, 2019, {2007, 2007}},
+        {"from 1601, 2040", kWestEurope1601, 2040, {2035, 2035}},
+        {"from 1601, a century on", kWestEurope1601, 2150, {2142, 2142}},
+        {"from 1601, 2026", kEastern1601, 2026, {2018, 2018}, true},
+        {"from 1970, 2019", kBerlin1970, 2019, {2015, 2015}, true},
+        {"from 1970, 2026", kBerlin1970, 2026, {2015, 2015}, true},
         {"from 1970, 2040", kBerlin1970, 2040, {2026, 2026}, true},
         {"rules that changed, 2040", kNewYork, 2040, {1987, 1970, 1974, 2035, 2035}, true},
         {"rules that ended before the years skipped", kChangedIn1996, 2026, {}},

@@ -26,27 +26,34 @@ namespace {
 // observances before them.
 constexpr int kLead = 4;
 
-// The Gregorian calendar repeats its weekdays every 400 years, and every 28
-// years between 1901 and 2099 (no century year that is not a leap year).
-constexpr int kCycle = 400;
-constexpr int kShortCycle = 28;
-constexpr int kShortCycleFirst = 1901, kShortCycleLast = 2099;
-
 // The most days from a moved start to the first change after it: the
 // changes of the year after it (kLead) come later still.
 constexpr int kNextChangeDays = 400;
 
+// The Gregorian calendar repeats itself every 400 years; a year of the same
+// weekdays (the same New Year's weekday and leap or not) comes within them,
+// every 28 years or sooner between century years that are not leap years.
+constexpr int kCycle = 400;
+
 // libical's recurrence rules go no further than this year.
 constexpr int kLastRuleYear = 2582;
 
-// The latest year, by whole cycles from `from`, no later than `latest`.
+bool IsLeapYear(long long year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// 0 to 6, the same for years whose New Year falls on the same weekday.
+int NewYearWeekday(long long year) {
+    long long before = year - 1;
+    return static_cast<int>((before * 365 + before / 4 - before / 100 + before / 400) % 7);
+}
+
+// The latest year no later than `latest` whose days fall on the weekdays
+// of those of `from`: a whole number of cycles of the calendar later.
 int LaterStart(int from, int latest) {
-    if (latest <= from) return from;
-    int start = from + (latest - from) / kCycle * kCycle;
-    if (start >= kShortCycleFirst && start <= kShortCycleLast) {
-        start += (std::min(latest, kShortCycleLast) - start) / kShortCycle * kShortCycle;
+    if (from < 1) return from;
+    for (int year = latest; year > from && year > latest - kCycle; --year) {
+        if (IsLeapYear(year) == IsLeapYear(from) && NewYearWeekday(year) == NewYearWeekday(from)) return year;
     }
-    return start;
+    return from;
 }
 
 bool IsObservance(icalcomponent* c) {
