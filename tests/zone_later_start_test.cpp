@@ -11,17 +11,23 @@
 
 namespace {
 
-std::string Zone(const char* tzid, std::initializer_list<const char*> observances) {
-    std::string text = std::string("BEGIN:VTIMEZONE\r\nTZID:") + tzid + "\r\n";
-    for (const char* o : observances) text += o;
-    return text + "END:VTIMEZONE\r\n";
-}
-
 // One observance: its kind, start, rule ("" for none) and offsets.
-std::string Observance(const char* kind, const char* start, const char* rule, const char* from, const char* to) {
-    std::string text = std::string("BEGIN:") + kind + "\r\nDTSTART:" + start + "\r\n";
-    if (*rule) text += std::string("RRULE:") + rule + "\r\n";
-    return text + "TZOFFSETFROM:" + from + "\r\nTZOFFSETTO:" + to + "\r\nEND:" + kind + "\r\n";
+struct ObservanceRow {
+    const char* kind;
+    const char* start;
+    const char* rule;
+    const char* from;
+    const char* to;
+};
+
+std::string Zone(const char* tzid, std::initializer_list<ObservanceRow> observances) {
+    std::string text = std::string("BEGIN:VTIMEZONE\r\nTZID:") + tzid + "\r\n";
+    for (const ObservanceRow& o : observances) {
+        text += std::string("BEGIN:") + o.kind + "\r\nDTSTART:" + o.start + "\r\n";
+        if (*o.rule) text += std::string("RRULE:") + o.rule + "\r\n";
+        text += std::string("TZOFFSETFROM:") + o.from + "\r\nTZOFFSETTO:" + o.to + "\r\nEND:" + o.kind + "\r\n";
+    }
+    return text + "END:VTIMEZONE\r\n";
 }
 
 struct ZoneCase {
@@ -35,66 +41,50 @@ struct ZoneCase {
     bool onRuleDays = false;
 };
 
-const std::string kWestEurope1601 =
-    Zone("W. Europe Standard Time",
-         {Observance("STANDARD", "16010101T030000", "FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=10", "+0200", "+0100")
-              .c_str(),
-          Observance("DAYLIGHT", "16010101T020000", "FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3", "+0100", "+0200")
-              .c_str()});
-const std::string kEastern1601 =
-    Zone("Eastern Standard Time",
-         {Observance("STANDARD", "16011104T020000", "FREQ=YEARLY;BYDAY=1SU;BYMONTH=11", "-0400", "-0500").c_str(),
-          Observance("DAYLIGHT", "16010311T020000", "FREQ=YEARLY;BYDAY=2SU;BYMONTH=3", "-0500", "-0400").c_str()});
+const std::string kWestEurope1601 = Zone(
+    "W. Europe Standard Time",
+    {{"STANDARD", "16010101T030000", "FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=10", "+0200", "+0100"},
+     {"DAYLIGHT", "16010101T020000", "FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3", "+0100", "+0200"}});
+const std::string kEastern1601 = Zone(
+    "Eastern Standard Time",
+    {{"STANDARD", "16011104T020000", "FREQ=YEARLY;BYDAY=1SU;BYMONTH=11", "-0400", "-0500"},
+     {"DAYLIGHT", "16010311T020000", "FREQ=YEARLY;BYDAY=2SU;BYMONTH=3", "-0500", "-0400"}});
 // Summer time's first changes fall on the rule's days (the last Sundays of
 // March and October 1970): a start moved by anything but whole cycles is a
 // change of its own on another day.
-const std::string kBerlin1970 =
-    Zone("Europe/Berlin",
-         {Observance("DAYLIGHT", "19700329T020000", "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", "+0100", "+0200").c_str(),
-          Observance("STANDARD", "19701025T030000", "FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU", "+0200", "+0100").c_str()});
+const std::string kBerlin1970 = Zone(
+    "Europe/Berlin",
+    {{"DAYLIGHT", "19700329T020000", "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", "+0100", "+0200"},
+     {"STANDARD", "19701025T030000", "FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU", "+0200", "+0100"}});
 // Summer time moved from April to March in 2007: rules that end, one change
 // of its own, and the rules of today.
 const std::string kNewYork = Zone(
     "America/New_York",
-    {Observance("DAYLIGHT", "19870405T020000", "FREQ=YEARLY;BYMONTH=4;BYDAY=1SU;UNTIL=20060402T070000Z", "-0500",
-                "-0400")
-         .c_str(),
-     Observance("STANDARD", "19701025T020000", "FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU;UNTIL=20061029T060000Z", "-0400",
-                "-0500")
-         .c_str(),
-     Observance("DAYLIGHT", "19740106T020000", "", "-0500", "-0400").c_str(),
-     Observance("DAYLIGHT", "20070311T020000", "FREQ=YEARLY;BYMONTH=3;BYDAY=2SU", "-0500", "-0400").c_str(),
-     Observance("STANDARD", "20071104T020000", "FREQ=YEARLY;BYMONTH=11;BYDAY=1SU", "-0400", "-0500").c_str()});
+    {{"DAYLIGHT", "19870405T020000", "FREQ=YEARLY;BYMONTH=4;BYDAY=1SU;UNTIL=20060402T070000Z", "-0500", "-0400"},
+     {"STANDARD", "19701025T020000", "FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU;UNTIL=20061029T060000Z", "-0400", "-0500"},
+     {"DAYLIGHT", "19740106T020000", "", "-0500", "-0400"},
+     {"DAYLIGHT", "20070311T020000", "FREQ=YEARLY;BYMONTH=3;BYDAY=2SU", "-0500", "-0400"},
+     {"STANDARD", "20071104T020000", "FREQ=YEARLY;BYMONTH=11;BYDAY=1SU", "-0400", "-0500"}});
 // Rules from 1601 that ended in 1995, new ones from 1996: those that ended
 // cannot start in a year after their end.
 const std::string kChangedIn1996 = Zone(
     "E. Europe Standard Time",
-    {Observance("STANDARD", "16010101T030000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=9;UNTIL=19950924T010000Z", "+0300",
-                "+0200")
-         .c_str(),
-     Observance("DAYLIGHT", "16010101T020000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3;UNTIL=19950326T000000Z", "+0200",
-                "+0300")
-         .c_str(),
-     Observance("STANDARD", "19961027T040000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10", "+0300", "+0200").c_str(),
-     Observance("DAYLIGHT", "19960331T030000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3", "+0200", "+0300").c_str()});
+    {{"STANDARD", "16010101T030000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=9;UNTIL=19950924T010000Z", "+0300", "+0200"},
+     {"DAYLIGHT", "16010101T020000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3;UNTIL=19950326T000000Z", "+0200", "+0300"},
+     {"STANDARD", "19961027T040000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10", "+0300", "+0200"},
+     {"DAYLIGHT", "19960331T030000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3", "+0200", "+0300"}});
 // Summer time ended in 2011 for good: rules that end within the years a
 // move would pass over.
 const std::string kSummerTimeEnded = Zone(
     "Ended",
-    {Observance("STANDARD", "19701025T030000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10;UNTIL=20101031T000000Z", "+0500",
-                "+0400")
-         .c_str(),
-     Observance("DAYLIGHT", "19700329T020000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3;UNTIL=20110327T000000Z", "+0400",
-                "+0500")
-         .c_str(),
-     Observance("STANDARD", "20111030T020000", "", "+0500", "+0400").c_str()});
+    {{"STANDARD", "19701025T030000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10;UNTIL=20101031T000000Z", "+0500", "+0400"},
+     {"DAYLIGHT", "19700329T020000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3;UNTIL=20110327T000000Z", "+0400", "+0500"},
+     {"STANDARD", "20111030T020000", "", "+0500", "+0400"}});
 // Rules of another interval or with a count stay where they start.
 const std::string kEveryThirdYear = Zone(
     "Every third year",
-    {Observance("STANDARD", "19701025T030000", "FREQ=YEARLY;INTERVAL=3;BYMONTH=10;BYDAY=-1SU", "+0200", "+0100")
-         .c_str(),
-     Observance("DAYLIGHT", "19700329T020000", "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU;COUNT=100", "+0100", "+0200")
-         .c_str()});
+    {{"STANDARD", "19701025T030000", "FREQ=YEARLY;INTERVAL=3;BYMONTH=10;BYDAY=-1SU", "+0200", "+0100"},
+     {"DAYLIGHT", "19700329T020000", "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU;COUNT=100", "+0100", "+0200"}});
 
 icaltimezone* ZoneOf(icalcomponent* definition) {
     icaltimezone* zone = icaltimezone_new();

@@ -12,10 +12,11 @@
 // same as long as the changes around it, and the last one before them, lie
 // after the latest moved start: the moved starts lie at least kLead years
 // before the year asked about, and an observance moves only when its rule
-// gives a change within about a year of its moved start (so a time of a year after
-// it has a change of its own era before it, not one of the years left out).
-// Observances that cannot move (a single change, RDATEs, a count, a rule of
-// another interval) keep their changes as they are.
+// gives a change within about a year of its moved start (so that a time
+// after it has a change of the moved rules before it, not one of the years
+// left out). Observances that cannot move (a single change, RDATEs only, a
+// count, another interval, a rule that ended) keep their changes as they
+// are.
 
 namespace {
 
