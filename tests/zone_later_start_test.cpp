@@ -130,12 +130,14 @@ TEST(ZoneLaterStart, ConvertsAsTheZoneAsDefined) {
         ASSERT_TRUE(definition);
         std::vector<int> starts = LaterObservanceStarts(definition, c.year);
         EXPECT_EQ(starts, c.starts);
+        // Where nothing moves, the zone is compared with its own copy: a move
+        // where none belongs shows in the answers too.
+        std::vector<int> own = OwnStarts(definition);
+        icaltimezone* later = ZoneOf(ZoneWithObservanceStarts(definition, starts.empty() ? own : starts));
         icaltimezone* defined = ZoneOf(definition);
-        icaltimezone* later = ZoneOf(ZoneWithObservanceStarts(definition, starts.empty() ? OwnStarts(definition) : starts));
         // Every hour (at half past, when clocks go forward and back) of the
         // years around the year asked about and after each moved start.
         std::vector<int> years = {c.year - 1, c.year, c.year + 1};
-        std::vector<int> own = OwnStarts(definition);
         for (std::size_t i = 0; i < starts.size(); ++i) {
             if (starts[i] != own[i]) years.push_back(starts[i] + 1);
             if (starts[i] != own[i] && c.onRuleDays) years.push_back(starts[i]);
