@@ -94,13 +94,16 @@ bool ChangesWithinAYear(icalrecurrencetype rule, icaltimetype start, int offsetF
         icaltime_adjust(&rule.until, 0, 0, 0, offsetFrom);
         rule.until.zone = nullptr;
     }
+    icaltimetype yearOn = start;
+    icaltime_adjust(&yearOn, kNextChangeDays, 0, 0, 0);
+    // libical looks for a rule's next day up to its last year: a rule
+    // whose days never come (or no longer come) is looked for no further.
+    if (icaltime_is_null_time(rule.until) || icaltime_compare(yearOn, rule.until) < 0) rule.until = yearOn;
     icalrecur_iterator* it = icalrecur_iterator_new(rule, start);
     if (!it) {
         icalerror_clear_errno();
         return false;
     }
-    icaltimetype yearOn = start;
-    icaltime_adjust(&yearOn, kNextChangeDays, 0, 0, 0);
     bool found = false;
     for (int i = 0; i < 3; ++i) {
         icaltimetype next = icalrecur_iterator_next(it);
