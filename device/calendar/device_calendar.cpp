@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "device/core/device.h"
+#include "device/calendar/zone_later_start.h"
 #include "device/clock/device_clock.h"
 #include "platform/calendar.h"
 
@@ -145,15 +146,61 @@ struct EventTimes {
 // built-in zones. The definitions last used are kept.
 constexpr std::size_t kKeptZones = 16;
 
-using KeptZone = std::shared_ptr<icaltimezone>;
+using ZoneHandle = std::shared_ptr<icaltimezone>;
 
-KeptZone KeptZoneOf(icalcomponent* definition) {
+// A zone of the definition (owned by the zone); null when libical takes
+// none.
+ZoneHandle NewZone(icalcomponent* definition) {
+    if (!definition) return nullptr;
+    ZoneHandle zone(icaltimezone_new(), [](icaltimezone* z) { icaltimezone_free(z, 1); });
+    if (!zone || !icaltimezone_set_component(zone.get(), definition)) {
+        if (zone && !icaltimezone_get_component(zone.get())) icalcomponent_free(definition);
+        icalerror_clear_errno();
+        return nullptr;
+    }
+    return zone;
+}
+
+// One definition's zone as kept: as defined, and with its yearly
+// observances started later (zone_later_start.h) for the times of a year
+// and after, which converts them the same with far fewer of its years
+// worked out. The forms that start alike are one zone.
+class KeptZone {
+public:
+    explicit KeptZone(ZoneHandle defined) : defined_(std::move(defined)) {}
+
+    icaltimezone* For(int year) {
+        std::lock_guard<std::mutex> guard(lock_);
+        auto known = byYear_.find(year);
+        if (known != byYear_.end()) return known->second.get();
+        icalcomponent* definition = icaltimezone_get_component(defined_.get());
+        std::vector<int> starts = LaterObservanceStarts(definition, year);
+        ZoneHandle zone = defined_;
+        if (!starts.empty()) {
+            ZoneHandle& later = byStarts_[starts];
+            if (!later) later = NewZone(ZoneWithObservanceStarts(definition, starts));
+            if (later) zone = later;
+        }
+        if (byYear_.size() > kKeptYears) byYear_.clear();
+        byYear_.emplace(year, zone);
+        return zone.get();
+    }
+
+private:
+    static constexpr std::size_t kKeptYears = 64;
+    std::mutex lock_;
+    ZoneHandle defined_;
+    std::map<std::vector<int>, ZoneHandle> byStarts_;
+    std::map<int, ZoneHandle> byYear_;
+};
+
+std::shared_ptr<KeptZone> KeptZoneOf(icalcomponent* definition) {
     char* written = icalcomponent_as_ical_string_r(definition);
     if (!written) return nullptr;
     std::string text = written;
     free(written);
     static std::mutex lock;
-    static std::list<std::pair<std::string, KeptZone>> kept;  // the last used first
+    static std::list<std::pair<std::string, std::shared_ptr<KeptZone>>> kept;  // the last used first
     std::lock_guard<std::mutex> guard(lock);
     for (auto it = kept.begin(); it != kept.end(); ++it) {
         if (it->first == text) {
@@ -161,16 +208,12 @@ KeptZone KeptZoneOf(icalcomponent* definition) {
             return it->second;
         }
     }
-    KeptZone zone(icaltimezone_new(), [](icaltimezone* z) { icaltimezone_free(z, 1); });
-    icalcomponent* copy = icalcomponent_new_clone(definition);
-    if (!zone || !copy || !icaltimezone_set_component(zone.get(), copy)) {
-        if (copy && zone && !icaltimezone_get_component(zone.get())) icalcomponent_free(copy);
-        icalerror_clear_errno();
-        return nullptr;
-    }
-    kept.emplace_front(std::move(text), zone);
+    ZoneHandle zone = NewZone(icalcomponent_new_clone(definition));
+    if (!zone) return nullptr;
+    auto same = std::make_shared<KeptZone>(std::move(zone));
+    kept.emplace_front(std::move(text), same);
     if (kept.size() > kKeptZones) kept.pop_back();
-    return zone;
+    return same;
 }
 
 }  // namespace
@@ -178,22 +221,20 @@ KeptZone KeptZoneOf(icalcomponent* definition) {
 struct CalendarZones {
     // The calendar's own zones (a VTIMEZONE of its text), each by the kept
     // one of the same definition; null where there is none.
-    std::map<const icaltimezone*, KeptZone> kept;
+    std::map<const icaltimezone*, std::shared_ptr<KeptZone>> kept;
 
-    const icaltimezone* Of(const icaltimezone* zone) {
-        if (!zone) return zone;
-        auto found = kept.find(zone);
-        if (found == kept.end()) {
-            icalcomponent* definition = icaltimezone_get_component(const_cast<icaltimezone*>(zone));
-            // Built-in zones and UTC stand alone; libical keeps those.
-            KeptZone same = definition && icalcomponent_get_parent(definition) ? KeptZoneOf(definition) : nullptr;
-            found = kept.emplace(zone, std::move(same)).first;
-        }
-        return found->second ? found->second.get() : zone;
-    }
-    // A time of the file, in the kept zone of its own.
+    // A time of the file, in the kept zone of its own: the form of it for
+    // the time's year (times worked out from it come later).
     icaltimetype Of(icaltimetype t) {
-        t.zone = Of(t.zone);
+        if (!t.zone) return t;
+        auto found = kept.find(t.zone);
+        if (found == kept.end()) {
+            icalcomponent* definition = icaltimezone_get_component(const_cast<icaltimezone*>(t.zone));
+            // Built-in zones and UTC stand alone; libical keeps those.
+            auto same = definition && icalcomponent_get_parent(definition) ? KeptZoneOf(definition) : nullptr;
+            found = kept.emplace(t.zone, std::move(same)).first;
+        }
+        if (found->second) t.zone = found->second->For(t.year);
         return t;
     }
     icaltimetype TimeOf(icalproperty* p, icalcomponent* event) {
@@ -315,10 +356,10 @@ void OfferRdates(icalcomponent* event, FILETIME length, const Exclusions& exclud
             if (!start) continue;
             occurrence.start = *start;
         } else {
-            const icaltimezone* zone = zones.Of(ParameterZone(p, event));
-            auto inZone = [zone](icaltimetype t) {
+            const icaltimezone* zone = ParameterZone(p, event);
+            auto inZone = [zone, &zones](icaltimetype t) {
                 if (!icaltime_is_utc(t)) t.zone = zone;
-                return LocalFileTime(t);
+                return LocalFileTime(zones.Of(t));
             };
             auto start = inZone(value.period.start);
             if (!start) continue;
