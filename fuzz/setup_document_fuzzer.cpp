@@ -1,16 +1,25 @@
 // A package's _setup.xml as the package installer reads it: any bytes give
 // a plan or a one-line refusal, and every path of a plan lies on the device.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "device/packages/setup_document.h"
 
 namespace {
 
 bool OnDevice(const std::u16string& path) {
-    return !path.empty() && path[0] == u'\\' && path.find(u"\\..") == std::u16string::npos &&
-           path.find_first_of(u"/:") == std::u16string::npos;
+    if (path.empty() || path[0] != u'\\' || path.find_first_of(u"/:") != std::u16string::npos) return false;
+    // Only the names "." and ".." step out of a folder; "...A" is a name.
+    for (std::size_t at = 1; at <= path.size();) {
+        std::size_t end = std::min(path.find(u'\\', at), path.size());
+        std::u16string_view part(path.data() + at, end - at);
+        if (part == u"." || part == u"..") return false;
+        at = end + 1;
+    }
+    return true;
 }
 
 }  // namespace
