@@ -25,7 +25,12 @@ int main(int argc, char** argv) {
     int rounds = argc > 1 ? std::atoi(argv[1]) : 41;
     if (rounds < 3) rounds = 3;
     std::string bin = TRILUNE_BIN_DIR;
-    auto folder = std::filesystem::temp_directory_path() / ("trilune-bench-" + std::to_string(getpid()));
+    // A second argument names a folder for the device, left in place
+    // afterwards, for looking closer at one program with other tools.
+    bool keep = argc > 2;
+    std::filesystem::path folder = keep ? std::filesystem::path(argv[2])
+                                        : std::filesystem::temp_directory_path() /
+                                              ("trilune-bench-" + std::to_string(getpid()));
     std::string error;
     NewDeviceOptions options;
     {
@@ -86,6 +91,6 @@ int main(int argc, char** argv) {
     std::printf("time ratio to /bin/true %.2f (goal <= 3): %s\n", startRatio, startRatio <= 3 ? "met" : "NOT met");
     std::printf("processor time ratios: to the floor %.2f, to /bin/true %.2f\n", Median(engineCpu) / Median(floorCpu),
                 Median(engineCpu) / Median(trueCpu));
-    std::filesystem::remove_all(folder);
+    if (!keep) std::filesystem::remove_all(folder);
     return 0;
 }

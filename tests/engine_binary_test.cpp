@@ -1,5 +1,8 @@
 // What the engine's and the tray program's binaries link: no window
-// toolkit, which only the programs with dialogs of their own carry.
+// toolkit, which only the programs with dialogs of their own carry. Both are
+// linked statically except in the sanitizer build: then they load no
+// library at all when they start, and Qt, only shared on this system, cannot
+// be in them.
 #include <gtest/gtest.h>
 
 #include "test_device.h"
@@ -7,18 +10,25 @@
 namespace {
 
 std::string Ldd(const std::string& binary) {
-    std::string out;
-    EXPECT_EQ(RunShell("ldd " + ShellQuote(std::string(TRILUNE_BIN_DIR) + "/" + binary), &out, nullptr), 0);
+    std::string out, err;
+    int status = RunShell("ldd " + ShellQuote(std::string(TRILUNE_BIN_DIR) + "/" + binary), &out, &err);
+    out += err;
+    EXPECT_TRUE(status == 0 || out.find("not a dynamic executable") != std::string::npos) << out;
     return out;
+}
+
+// The libraries ldd listed, or that the program is static: either shows
+// that ldd looked at the program at all.
+bool Listed(const std::string& libraries) {
+    return libraries.find("libc.so") != std::string::npos ||
+           libraries.find("not a dynamic executable") != std::string::npos;
 }
 
 }  // namespace
 
 TEST(EngineBinary, LinksNoQt) {
     std::string engine = Ldd("TriluneAuto");
-    // SQLite may be linked in; the C library is always loaded, which shows
-    // that ldd listed the engine's libraries at all.
-    EXPECT_NE(engine.find("libc.so"), std::string::npos) << engine;
+    EXPECT_TRUE(Listed(engine)) << engine;
     EXPECT_EQ(engine.find("libQt"), std::string::npos) << engine;
     // The same check sees Qt where it is linked.
     EXPECT_NE(Ldd("TriluneUiFixture").find("libQt6Widgets"), std::string::npos);
@@ -27,6 +37,6 @@ TEST(EngineBinary, LinksNoQt) {
 // The tray stays all day with windows, timers and an icon, and no dialog.
 TEST(TrayBinary, LinksNoQt) {
     std::string tray = Ldd("TriluneTray");
-    EXPECT_NE(tray.find("libc.so"), std::string::npos) << tray;
+    EXPECT_TRUE(Listed(tray)) << tray;
     EXPECT_EQ(tray.find("libQt"), std::string::npos) << tray;
 }

@@ -127,3 +127,26 @@ TEST_F(EngineDispatch, OddArgumentsChangeNothingAndALongOneIsAProfileThatDoesNot
     EXPECT_EQ(Root(u"Auto Active"), 0u);
     EXPECT_EQ(device.Dword(HKEY_CURRENT_USER, u"ControlPanel\\Volume", u"Ringer"), 0x99999999u);
 }
+
+// The engine is linked statically and reads the calendar through the
+// calendar module: an appointment still to come, found by a category longer
+// than any text kept inside a string, registers the runs at its start and end.
+TEST_F(EngineDispatch, OffScansTheCalendarThroughTheCalendarModule) {
+    const char* category = "Quarterly planning review with the whole team";
+    ASSERT_EQ(device.Cli({"clock", "set", "2026-12-14 09:00:00"}), 0);
+    ASSERT_EQ(device.Cli({"calendar", "add", "2026-12-14 09:30", "2026-12-14 11:00", "--summary",
+                          "Planning for the first quarter of the coming year", "--category", category}),
+              0);
+    device.SetDword(HKEY_LOCAL_MACHINE, kRoot + u"\\999", u"Previous", 5);
+    device.SetDword(HKEY_LOCAL_MACHINE, kRoot + u"\\999", u"Meeting", 0);
+    device.SetDword(HKEY_LOCAL_MACHINE, kRoot + u"\\999", u"Busy", 0);
+    // A category that is no part of the appointment's finds nothing.
+    device.SetText(HKEY_LOCAL_MACHINE, kRoot + u"\\999", u"Category", u"Quarterly planning review with the team");
+    ASSERT_EQ(Engine("off"), 0);
+    EXPECT_TRUE(device.PendingEngineRuns().empty());
+
+    device.SetText(HKEY_LOCAL_MACHINE, kRoot + u"\\999", u"Category", FromUtf8(category));
+    ASSERT_EQ(Engine("off"), 0);
+    EXPECT_EQ(device.PendingEngineRuns(),
+              (std::vector<std::string>{"2026-12-14 09:30:00 on", "2026-12-14 11:00:00 off"}));
+}

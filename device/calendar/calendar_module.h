@@ -4,7 +4,9 @@
 // their own, libtrilune-calendar.so beside the programs, loaded on first use.
 // libical brings ICU, and loading ICU takes longer than a whole profile run;
 // the engine reads the calendar on few of its runs, and a program linked
-// with the model would pay for it on every start.
+// with the model would pay for it on every start. The module is reached
+// through plain C types (calendar_module_abi.h); this side turns them back
+// into the model's own.
 #pragma once
 
 #include <memory>
@@ -29,12 +31,19 @@ public:
     virtual std::string WithEvent(const DeviceCalendar::NewEvent& event) const = 0;
 };
 
+struct CalendarModuleAbi;
+
 // What the module hands out: DeviceCalendar::Open, WriteCalendarFile and
 // CalendarFilePath.
-struct CalendarModule {
-    std::unique_ptr<CalendarModel> (*open)(const Device& device, std::string* error);
-    bool (*write)(const Device& device, const std::string& text, std::string* error);
-    std::string (*filePath)(const Device& device);
+class CalendarModule {
+public:
+    explicit CalendarModule(const CalendarModuleAbi& abi) : abi_(abi) {}
+    std::unique_ptr<CalendarModel> open(const Device& device, std::string* error) const;
+    bool write(const Device& device, const std::string& text, std::string* error) const;
+    std::string filePath(const Device& device) const;
+
+private:
+    const CalendarModuleAbi& abi_;
 };
 
 // The module, loaded by the first call; null and a one-line reason when it

@@ -17,7 +17,6 @@
 #include <set>
 #include <sstream>
 
-#include "device/core/device.h"
 #include "device/calendar/zone_later_start.h"
 #include "device/clock/device_clock.h"
 #include "platform/calendar.h"
@@ -720,10 +719,10 @@ void CollectEvents(icalcomponent* calendar, std::vector<icalcomponent_impl*>* ev
 
 }  // namespace
 
-std::string CalendarFilePath(const Device& device) { return device.Folder() + "/calendar.ics"; }
+std::string CalendarFilePath(const std::string& folder) { return folder + "/calendar.ics"; }
 
-std::unique_ptr<DeviceCalendar> DeviceCalendar::Open(const Device& device, std::string* error) {
-    std::string path = CalendarFilePath(device);
+std::unique_ptr<DeviceCalendar> DeviceCalendar::Open(const std::string& folder, std::string* error) {
+    std::string path = CalendarFilePath(folder);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) && !ec) return FromText("", error);
     std::ifstream in(path, std::ios::binary);
@@ -1055,8 +1054,8 @@ std::string DeviceCalendar::WithEvent(const NewEvent& event) const {
     return result;
 }
 
-bool WriteCalendarFile(const Device& device, const std::string& text, std::string* error) {
-    std::string path = CalendarFilePath(device);
+bool WriteCalendarFile(const std::string& folder, const std::string& text, std::string* error) {
+    std::string path = CalendarFilePath(folder);
     std::string temporary = path + ".new";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

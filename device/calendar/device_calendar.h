@@ -26,7 +26,6 @@
 
 #include "platform/types.h"
 
-class Device;
 struct icalcomponent_impl;
 struct icalproperty_impl;
 // What an event's occurrences are worked out from, whatever the moment asked
@@ -35,7 +34,8 @@ struct CalendarSeries;
 // The zones a calendar's times are converted in.
 struct CalendarZones;
 
-std::string CalendarFilePath(const Device& device);
+// calendar.ics in the device folder `folder`.
+std::string CalendarFilePath(const std::string& folder);
 
 struct AppointmentTimes {
     platform::SYSTEMTIME start;
@@ -47,7 +47,7 @@ public:
     // A missing file (or one of blanks only) is an empty calendar; a file
     // that cannot be read, is not iCalendar or is cut short gives null and
     // a one-line reason.
-    static std::unique_ptr<DeviceCalendar> Open(const Device& device, std::string* error);
+    static std::unique_ptr<DeviceCalendar> Open(const std::string& folder, std::string* error);
     static std::unique_ptr<DeviceCalendar> FromText(const std::string& text, std::string* error);
     ~DeviceCalendar();
     DeviceCalendar(const DeviceCalendar&) = delete;
@@ -119,4 +119,4 @@ private:
 };
 
 // Writes the text as the device's calendar.ics (whole or not at all).
-bool WriteCalendarFile(const Device& device, const std::string& text, std::string* error);
+bool WriteCalendarFile(const std::string& folder, const std::string& text, std::string* error);
