@@ -324,6 +324,31 @@ TEST(CalendarModel, EscapedCommaStaysInItsCategory) {
     EXPECT_EQ(reread->Categories(0), "Work, Home, Travel, Errands");
 }
 
+// Values outside a property's list, of events and of the calendar alike,
+// are written back as they were read: an empty value would lose them.
+TEST(CalendarModel, ValuesOutsideTheirListAreWrittenBackAsRead) {
+    std::string text = Ics({"UID:a\nDTSTART:20261214T100000\nCLASS:X-INTERNAL\nSTATUS:X-ON-HOLD\nTRANSP:X-SEMI\n"
+                            "X-CUSTOM;X-PARAM=1:kept\nBEGIN:VALARM\nACTION:X-BLINK\nTRIGGER:-PT5M\nEND:VALARM\n",
+                            "UID:b\nDTSTART:20261214T120000\nCLASS:PRIVATE\nSTATUS:X-MOVED\n"});
+    text.insert(text.find("BEGIN:VEVENT"), "METHOD:X-SHARE\n");
+    auto calendar = Read(text);
+    ASSERT_TRUE(calendar);
+    DeviceCalendar::NewEvent added;
+    added.start = *ParseDeviceTime("2026-12-15 10:00");
+    added.end = *ParseDeviceTime("2026-12-15 11:00");
+    std::string written = calendar->WithEvent(added);
+    for (const char* line : {"METHOD:X-SHARE\r\n", "CLASS:X-INTERNAL\r\n", "STATUS:X-ON-HOLD\r\n", "TRANSP:X-SEMI\r\n",
+                             "X-CUSTOM;X-PARAM=1:kept\r\n", "ACTION:X-BLINK\r\n", "CLASS:PRIVATE\r\n",
+                             "STATUS:X-MOVED\r\n"}) {
+        EXPECT_NE(written.find(line), std::string::npos) << line << written;
+    }
+    auto reread = Read(written);
+    ASSERT_TRUE(reread);
+    ASSERT_EQ(reread->Count(), 3);
+    EXPECT_EQ(reread->BusyStatus(0), calendar->BusyStatus(0));
+    EXPECT_EQ(reread->MeetingStatus(1), calendar->MeetingStatus(1));
+}
+
 // A zone whose summer time "starts" every minute is no zone: its rule is not
 // expanded (which would take gigabytes), the change happens once, at its start.
 TEST(CalendarModel, ZoneRuleOfEveryMinuteIsTakenAsOneChange) {

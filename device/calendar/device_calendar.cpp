@@ -1004,11 +1004,39 @@ std::string DeviceCalendar::Summary(int item) const {
     return summary ? summary : "";
 }
 
+namespace {
+
+// libical's copy of a value of a listed kind (CLASS, STATUS, TRANSP) drops
+// a value outside the list: CLASS:X-INTERNAL would be written back as an
+// empty CLASS. Such values get their text back from the calendar read,
+// property by property (a copy keeps the order of both).
+void KeepUnlistedValues(icalcomponent* read, icalcomponent* copy) {
+    for (icalproperty *from = icalcomponent_get_first_property(read, ICAL_ANY_PROPERTY),
+                      *to = icalcomponent_get_first_property(copy, ICAL_ANY_PROPERTY);
+         from && to; from = icalcomponent_get_next_property(read, ICAL_ANY_PROPERTY),
+                      to = icalcomponent_get_next_property(copy, ICAL_ANY_PROPERTY)) {
+        icalvalue* original = icalproperty_get_value(from);
+        icalvalue* copied = icalproperty_get_value(to);
+        if (!original || !copied) continue;
+        const char* text = icalvalue_get_x(original);
+        if (text && !icalvalue_get_x(copied)) icalvalue_set_x(copied, text);
+    }
+    for (icalcomponent *from = icalcomponent_get_first_component(read, ICAL_ANY_COMPONENT),
+                       *to = icalcomponent_get_first_component(copy, ICAL_ANY_COMPONENT);
+         from && to; from = icalcomponent_get_next_component(read, ICAL_ANY_COMPONENT),
+                       to = icalcomponent_get_next_component(copy, ICAL_ANY_COMPONENT)) {
+        KeepUnlistedValues(from, to);
+    }
+}
+
+}  // namespace
+
 std::string DeviceCalendar::WithEvent(const NewEvent& event) const {
     icalcomponent* calendar = nullptr;
     icalcomponent* target = nullptr;
     if (root_) {
         calendar = icalcomponent_new_clone(root_);
+        KeepUnlistedValues(root_, calendar);
         target = icalcomponent_isa(calendar) == ICAL_VCALENDAR_COMPONENT
                      ? calendar
                      : icalcomponent_get_first_component(calendar, ICAL_VCALENDAR_COMPONENT);
