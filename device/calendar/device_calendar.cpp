@@ -743,12 +743,24 @@ namespace {
 // and libical would expand it step by step from its start (a rule of every
 // minute since 1970 takes gigabytes). Such an observance is taken as the one
 // change at its start.
-void DropSubYearlyZoneRules(icalcomponent* calendar) {
-    for (icalcomponent* zone = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); zone;
-         zone = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+void DropSubYearlyZoneRules(icalcomponent* parent) {
+    // Children first gathered: a component has one iterator over its
+    // children, which the walk into each child must not disturb. A zone
+    // may sit inside an event as well as in the calendar, and libical finds
+    // it there for that event's times.
+    std::vector<icalcomponent*> children;
+    for (icalcomponent* child = icalcomponent_get_first_component(parent, ICAL_ANY_COMPONENT); child;
+         child = icalcomponent_get_next_component(parent, ICAL_ANY_COMPONENT)) {
+        children.push_back(child);
+    }
+    for (icalcomponent* child : children) {
+        if (icalcomponent_isa(child) != ICAL_VTIMEZONE_COMPONENT) {
+            DropSubYearlyZoneRules(child);
+            continue;
+        }
         for (icalcomponent_kind kind : {ICAL_XSTANDARD_COMPONENT, ICAL_XDAYLIGHT_COMPONENT}) {
-            for (icalcomponent* observance = icalcomponent_get_first_component(zone, kind); observance;
-                 observance = icalcomponent_get_next_component(zone, kind)) {
+            for (icalcomponent* observance = icalcomponent_get_first_component(child, kind); observance;
+                 observance = icalcomponent_get_next_component(child, kind)) {
                 std::vector<icalproperty*> dropped;
                 for (icalproperty* rule = icalcomponent_get_first_property(observance, ICAL_RRULE_PROPERTY); rule;
                      rule = icalcomponent_get_next_property(observance, ICAL_RRULE_PROPERTY)) {
