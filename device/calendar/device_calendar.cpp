@@ -744,16 +744,10 @@ namespace {
 // minute since 1970 takes gigabytes). Such an observance is taken as the one
 // change at its start.
 void DropSubYearlyZoneRules(icalcomponent* parent) {
-    // Children first gathered: a component has one iterator over its
-    // children, which the walk into each child must not disturb. A zone
-    // may sit inside an event as well as in the calendar, and libical finds
-    // it there for that event's times.
-    std::vector<icalcomponent*> children;
+    // A zone may sit inside an event as well as in the calendar, and libical
+    // finds it there for that event's times.
     for (icalcomponent* child = icalcomponent_get_first_component(parent, ICAL_ANY_COMPONENT); child;
          child = icalcomponent_get_next_component(parent, ICAL_ANY_COMPONENT)) {
-        children.push_back(child);
-    }
-    for (icalcomponent* child : children) {
         if (icalcomponent_isa(child) != ICAL_VTIMEZONE_COMPONENT) {
             DropSubYearlyZoneRules(child);
             continue;
