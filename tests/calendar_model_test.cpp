@@ -367,16 +367,22 @@ TEST(CalendarModel, ZoneRuleOfEveryMinuteIsTakenAsOneChange) {
     // "starts" every day of 2026, so taken as it stands, 1 July would be
     // winter time (+01:00); taken as the one change on 1 January, summer
     // time from March holds (+02:00).
-    nested.insert(nested.find("END:VEVENT"),
-                  "BEGIN:VTIMEZONE\nTZID:Zone\n"
-                  "BEGIN:STANDARD\nDTSTART:20260101T030000\nRRULE:FREQ=DAILY\n"
-                  "TZOFFSETFROM:+0200\nTZOFFSETTO:+0100\nEND:STANDARD\n"
-                  "BEGIN:DAYLIGHT\nDTSTART:19700329T020000\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\n"
-                  "TZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nEND:DAYLIGHT\n"
-                  "END:VTIMEZONE\n");
+    const std::string daily = "BEGIN:VTIMEZONE\nTZID:Zone\n"
+                              "BEGIN:STANDARD\nDTSTART:20260101T030000\nRRULE:FREQ=DAILY\n"
+                              "TZOFFSETFROM:+0200\nTZOFFSETTO:+0100\nEND:STANDARD\n"
+                              "BEGIN:DAYLIGHT\nDTSTART:19700329T020000\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\n"
+                              "TZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nEND:DAYLIGHT\n"
+                              "END:VTIMEZONE\n";
+    nested.insert(nested.find("END:VEVENT"), daily);
+    // The same zone before the calendar: libical reads the file as a list
+    // of both and finds the zone there too.
+    std::string outside = daily + Ics({"UID:a@x\nDTSTAMP:20261101T000000Z\n"
+                                       "DTSTART;TZID=Zone:20260701T100000\nDTEND;TZID=Zone:20260701T110000\n"});
     ExpectServed({{"summer time once, in 1970", "UTC", text, 0, "2026-07-01 08:00",
                    "2026-07-01 09:00:00 - 2026-07-01 10:00:00"},
                   {"winter time once, in 2026, the zone inside the event", "UTC", nested, 0, "2026-07-01 07:00",
+                   "2026-07-01 08:00:00 - 2026-07-01 09:00:00"},
+                  {"winter time once, in 2026, the zone before the calendar", "UTC", outside, 0, "2026-07-01 07:00",
                    "2026-07-01 08:00:00 - 2026-07-01 09:00:00"}});
 }
 

@@ -813,9 +813,11 @@ std::unique_ptr<DeviceCalendar> DeviceCalendar::FromText(const std::string& text
         DropSubYearlyZoneRules(root);
         CollectEvents(root, &calendar->events_);
     } else if (icalcomponent_isa(root) == ICAL_XROOT_COMPONENT) {
+        // A file of several components: libical finds a zone for an event's
+        // times anywhere in it, beside the calendars as well as inside.
+        DropSubYearlyZoneRules(root);
         for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT); c;
              c = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT)) {
-            DropSubYearlyZoneRules(c);
             CollectEvents(c, &calendar->events_);
         }
     } else {
