@@ -14,6 +14,8 @@
 #   integrity             PRAGMA integrity_check of registry.db after every kill
 #                         and at the end: "ok", or how many checks failed
 #   half-applied imports  killed imports that left some of their values
+# and, before them, how many of the kills stopped a program that was still
+# running (a kill that comes after the end proves nothing).
 #
 # usage: scripts/stress.sh [--short]     (N=8 M=1000 ROUNDS=10 K=100 IMPORT=20000;
 #                                         --short: N=4 M=100 ROUNDS=2 K=10)
@@ -109,12 +111,24 @@ done
 
 # The engine killed mid-run.
 engine_time=$(duration "$bin/TriluneAuto" 3)
+# The delay is drawn before the start, so that drawing it (two programs)
+# does not push the kill past a run of a few milliseconds. A kill that came
+# after the end finds the program a zombie and changes nothing; the exit
+# status tells which runs the kill stopped.
+# Starting sleep takes a few milliseconds of its own: the window is shorter
+# by that.
+sleep_time=$(duration sleep 0)
+engine_window=$(awk -v t="$engine_time" -v s="$sleep_time" 'BEGIN { w = t - s; printf "%.3f", w > 0.001 ? w : 0.001 }')
+engine_killed=0
 i=1
 while [ "$i" -le "$K" ]; do
+  delay=$(between 0 "$engine_window")
   "$bin/TriluneAuto" 3 >/dev/null 2>&1 &
-  sleep "$(between 0 "$engine_time")"
+  sleep "$delay"
   kill -9 $! 2>/dev/null || true
-  wait $! 2>/dev/null || true
+  status=0
+  wait $! 2>/dev/null || status=$?
+  [ "$status" -eq 137 ] && engine_killed=$((engine_killed + 1))
   check_integrity
   i=$((i + 1))
 done
@@ -129,13 +143,19 @@ done
 import_key="HKLM\\Software\\Stress\\Import"
 import_time=$(duration dev reg import "$work/import.reg")
 completed=0
+import_killed=0
 i=1
 while [ "$i" -le "$K" ]; do
   dev reg delete "$import_key" >/dev/null 2>&1 || true
-  dev reg import "$work/import.reg" >/dev/null 2>&1 &
-  sleep "$(between "$(awk -v t="$import_time" 'BEGIN { print t * 0.05 }')" "$(awk -v t="$import_time" 'BEGIN { print t * 0.95 }')")"
+  delay=$(between "$(awk -v t="$import_time" 'BEGIN { print t * 0.05 }')" "$(awk -v t="$import_time" 'BEGIN { print t * 0.95 }')")
+  # The program itself in the background, not through dev(): $! would be
+  # the subshell that runs the function, and kill -9 would miss the import.
+  "$bin/trilune-device" --device "$device" reg import "$work/import.reg" >/dev/null 2>&1 &
+  sleep "$delay"
   kill -9 $! 2>/dev/null || true
-  wait $! 2>/dev/null || true
+  status=0
+  wait $! 2>/dev/null || status=$?
+  [ "$status" -eq 137 ] && import_killed=$((import_killed + 1))
   check_integrity
   if dev reg query "$import_key" >"$work/imported" 2>/dev/null; then
     values=$(grep -c '^"v' "$work/imported" || true)
@@ -153,7 +173,8 @@ check_integrity
 dev reg set "HKLM\\Software\\Stress" Canary sz alive 2>>"$work/stderr" || count errors
 [ "$(dev reg query "HKLM\\Software\\Stress" Canary 2>>"$work/stderr")" = "sz alive" ] || count errors
 
-echo "engine run: ${engine_time}s, import of $IMPORT values: ${import_time}s (kills after the import had ended: $completed of $K)"
+echo "engine run: ${engine_time}s, killed mid-run: $engine_killed of $K"
+echo "import of $IMPORT values: ${import_time}s, killed mid-import: $import_killed of $K (found whole afterwards: $completed)"
 if [ -s "$work/stderr" ]; then
   echo "first errors:" >&2
   sort "$work/stderr" | uniq -c | sort -rn | head -5 >&2
