@@ -58,7 +58,11 @@ for target in $targets; do
   status=0
   # On a shared machine the wall clock undercounts: executions per second
   # of the fuzzer's own CPU time are shown too.
-  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
+  # The sanitizer keeps freed memory from reuse in a quarantine of 256 MB by
+  # default; 10 MB (as large fuzzing services run) still catches a use after
+  # free of the same input, and spares the calendar, whose parser allocates
+  # and frees many small pieces, about a tenth of its time.
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=10} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
     /usr/bin/time -f '%U %S' -o "$log.cpu" "$program" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="build-fuzz/crashes/$target/" $(options "$target") "build-fuzz/corpus/$target" $(seeds "$target") \
       >"$log" 2>&1 || status=$?
