@@ -158,6 +158,12 @@ TEST(CalendarModel, RulesOfDaysThatNeverComeServeTheirStart) {
          "2026-01-02 10:00:00 - 2026-01-02 10:00:00"},
         {"the 2nd of its one day a year", "UTC", rule("20260102T100000", "FREQ=YEARLY;BYSETPOS=2"), 0, now,
          "2026-01-02 10:00:00 - 2026-01-02 10:00:00"},
+        // A place among a month's weekdays means nothing to a rule of days
+        // or hours: libical lets no day through.
+        {"daily on the last Sunday of March", "UTC", rule("20260102T100000", "FREQ=DAILY;BYMONTH=3;BYDAY=-1SU"), 0,
+         now, "2026-01-02 10:00:00 - 2026-01-02 10:00:00"},
+        {"hourly on the first Monday", "UTC", rule("20260102T100000", "FREQ=HOURLY;BYDAY=1MO"), 0, now,
+         "2026-01-02 10:00:00 - 2026-01-02 10:00:00"},
         // Rare days that do come.
         {"the 29th of February every 4th year from 2024", "UTC",
          rule("20240229T100000", "FREQ=YEARLY;INTERVAL=4"), 0, now, "2028-02-29 10:00:00 - 2028-02-29 10:00:00"},
@@ -166,6 +172,10 @@ TEST(CalendarModel, RulesOfDaysThatNeverComeServeTheirStart) {
          "2027-02-10 10:00:00 - 2027-02-10 10:00:00"},
         {"the 5th Monday of a month", "UTC", rule("20260102T100000", "FREQ=MONTHLY;BYDAY=5MO"), 0, now,
          "2027-03-29 10:00:00 - 2027-03-29 10:00:00"},
+        {"daily on the first Monday or on Tuesdays", "UTC", rule("20260102T100000", "FREQ=DAILY;BYDAY=1MO,TU"), 0,
+         now, "2026-12-15 10:00:00 - 2026-12-15 10:00:00"},
+        {"weekly on the last Sunday (libical takes every Sunday)", "UTC",
+         rule("20260102T100000", "FREQ=WEEKLY;BYDAY=-1SU"), 0, now, "2026-12-20 10:00:00 - 2026-12-20 10:00:00"},
         {"the 2nd of the start's day in January and March", "UTC",
          rule("20260102T100000", "FREQ=YEARLY;BYMONTH=1,3;BYSETPOS=2"), 0, now,
          "2027-03-02 10:00:00 - 2027-03-02 10:00:00"},

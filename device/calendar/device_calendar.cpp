@@ -525,13 +525,31 @@ bool SetPositionsNeverExist(const icalrecurrencetype& rule) {
     return true;
 }
 
+// Whether a rule of days or less names weekdays only by their place (the
+// last Sunday), which only monthly and yearly rules may: libical lets no
+// day through such a rule, after trying every one. A weekday without a
+// place beside them (1MO,TU) lets its days through.
+bool PlacedWeekdaysOnly(const icalrecurrencetype& rule) {
+    if (rule.freq != ICAL_DAILY_RECURRENCE && rule.freq != ICAL_HOURLY_RECURRENCE &&
+        rule.freq != ICAL_MINUTELY_RECURRENCE && rule.freq != ICAL_SECONDLY_RECURRENCE) {
+        return false;
+    }
+    std::vector<int> weekdays = ByValues(rule.by_day, ICAL_BY_DAY_SIZE);
+    if (weekdays.empty()) return false;
+    for (int day : weekdays) {
+        if (icalrecurrencetype_day_position(static_cast<short>(day)) == 0) return false;
+    }
+    return true;
+}
+
 // A rule that can never fall on a day gives no occurrence but its start;
 // libical would look for one for thousands of years first (from half a
 // second to minutes for one event). Rules of another calendar scale than
 // the Gregorian one are libical's to judge.
 bool NeverOccurs(const icalrecurrencetype& rule, const icaltimetype& start) {
     if (rule.rscale != nullptr) return false;
-    return MonthDaysNeverExist(rule, start) || WeekdaysNeverExist(rule) || SetPositionsNeverExist(rule);
+    return MonthDaysNeverExist(rule, start) || WeekdaysNeverExist(rule) || SetPositionsNeverExist(rule) ||
+           PlacedWeekdaysOnly(rule);
 }
 
 // The start of a rule moved on by whole periods (its frequency times its
