@@ -109,25 +109,16 @@ while [ "$round" -le "$ROUNDS" ]; do
   round=$((round + 1))
 done
 
-# The engine killed mid-run.
+# The engine killed mid-run: timeout sends the kill itself, at a delay
+# drawn within one run (a shell's sleep would take about as long as the run
+# just to start). A kill that comes after the end changes nothing; the exit
+# status, 137, tells which runs it stopped.
 engine_time=$(duration "$bin/TriluneAuto" 3)
-# The delay is drawn before the start, so that drawing it (two programs)
-# does not push the kill past a run of a few milliseconds. A kill that came
-# after the end finds the program a zombie and changes nothing; the exit
-# status tells which runs the kill stopped.
-# Starting sleep takes a few milliseconds of its own: the window is shorter
-# by that.
-sleep_time=$(duration sleep 0)
-engine_window=$(awk -v t="$engine_time" -v s="$sleep_time" 'BEGIN { w = t - s; printf "%.3f", w > 0.001 ? w : 0.001 }')
 engine_killed=0
 i=1
 while [ "$i" -le "$K" ]; do
-  delay=$(between 0 "$engine_window")
-  "$bin/TriluneAuto" 3 >/dev/null 2>&1 &
-  sleep "$delay"
-  kill -9 $! 2>/dev/null || true
   status=0
-  wait $! 2>/dev/null || status=$?
+  timeout -s KILL "$(between 0.001 "$engine_time")" "$bin/TriluneAuto" 3 >/dev/null 2>&1 || status=$?
   [ "$status" -eq 137 ] && engine_killed=$((engine_killed + 1))
   check_integrity
   i=$((i + 1))
@@ -147,14 +138,9 @@ import_killed=0
 i=1
 while [ "$i" -le "$K" ]; do
   dev reg delete "$import_key" >/dev/null 2>&1 || true
-  delay=$(between "$(awk -v t="$import_time" 'BEGIN { print t * 0.05 }')" "$(awk -v t="$import_time" 'BEGIN { print t * 0.95 }')")
-  # The program itself in the background, not through dev(): $! would be
-  # the subshell that runs the function, and kill -9 would miss the import.
-  "$bin/trilune-device" --device "$device" reg import "$work/import.reg" >/dev/null 2>&1 &
-  sleep "$delay"
-  kill -9 $! 2>/dev/null || true
   status=0
-  wait $! 2>/dev/null || status=$?
+  timeout -s KILL "$(between "$(awk -v t="$import_time" 'BEGIN { print t * 0.05 }')" "$(awk -v t="$import_time" 'BEGIN { print t * 0.95 }')")" \
+    "$bin/trilune-device" --device "$device" reg import "$work/import.reg" >/dev/null 2>&1 || status=$?
   [ "$status" -eq 137 ] && import_killed=$((import_killed + 1))
   check_integrity
   if dev reg query "$import_key" >"$work/imported" 2>/dev/null; then
