@@ -369,8 +369,9 @@ TEST(CalendarModel, ZoneRuleOfEveryMinuteIsTakenAsOneChange) {
         "BEGIN:DAYLIGHT\nDTSTART:19700329T020000\nRRULE:FREQ=MINUTELY\n"
         "TZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nEND:DAYLIGHT\n"
         "END:VTIMEZONE\n";
-    std::string text = Ics({"UID:a@x\nDTSTAMP:20261101T000000Z\n"
-                            "DTSTART;TZID=Zone:20260701T100000\nDTEND;TZID=Zone:20260701T110000\n"});
+    const std::string event = "UID:a@x\nDTSTAMP:20261101T000000Z\n"
+                              "DTSTART;TZID=Zone:20260701T100000\nDTEND;TZID=Zone:20260701T110000\n";
+    std::string text = Ics({event});
     std::string nested = text;
     text.insert(text.find("BEGIN:VEVENT"), zone);
     // A zone inside the event, where libical finds it too: winter time
@@ -386,8 +387,7 @@ TEST(CalendarModel, ZoneRuleOfEveryMinuteIsTakenAsOneChange) {
     nested.insert(nested.find("END:VEVENT"), daily);
     // The same zone before the calendar: libical reads the file as a list
     // of both and finds the zone there too.
-    std::string outside = daily + Ics({"UID:a@x\nDTSTAMP:20261101T000000Z\n"
-                                       "DTSTART;TZID=Zone:20260701T100000\nDTEND;TZID=Zone:20260701T110000\n"});
+    std::string outside = daily + Ics({event});
     ExpectServed({{"summer time once, in 1970", "UTC", text, 0, "2026-07-01 08:00",
                    "2026-07-01 09:00:00 - 2026-07-01 10:00:00"},
                   {"winter time once, in 2026, the zone inside the event", "UTC", nested, 0, "2026-07-01 07:00",

@@ -469,16 +469,22 @@ bool MonthDaysNeverExist(const icalrecurrencetype& rule, const icaltimetype& sta
     return true;
 }
 
-// Whether a rule names days of the week by their place only beyond the
-// weeks there are: the 6th Monday of a month (a monthly rule, or a yearly
-// one in given months).
+// Whether a rule names days of the week by their place only, and no such
+// day comes: the 6th Monday of a month (a monthly rule, or a yearly one in
+// given months), or any place at all in a rule of days or less, which only
+// monthly and yearly rules may give (libical lets no day through it, after
+// trying every one). A weekday without a place beside them (1MO,TU) lets
+// its days through.
 bool WeekdaysNeverExist(const icalrecurrencetype& rule) {
     bool inMonths = rule.freq == ICAL_MONTHLY_RECURRENCE ||
                     (rule.freq == ICAL_YEARLY_RECURRENCE && rule.by_month[0] != ICAL_RECURRENCE_ARRAY_MAX &&
                      rule.by_week_no[0] == ICAL_RECURRENCE_ARRAY_MAX);
-    if (!inMonths || rule.by_day[0] == ICAL_RECURRENCE_ARRAY_MAX) return false;
+    bool inDays = rule.freq == ICAL_DAILY_RECURRENCE || rule.freq == ICAL_HOURLY_RECURRENCE ||
+                  rule.freq == ICAL_MINUTELY_RECURRENCE || rule.freq == ICAL_SECONDLY_RECURRENCE;
+    if ((!inMonths && !inDays) || rule.by_day[0] == ICAL_RECURRENCE_ARRAY_MAX) return false;
     for (int day : ByValues(rule.by_day, ICAL_BY_DAY_SIZE)) {
-        if (std::abs(icalrecurrencetype_day_position(static_cast<short>(day))) <= 5) return false;
+        int place = std::abs(icalrecurrencetype_day_position(static_cast<short>(day)));
+        if (place == 0 || (inMonths && place <= 5)) return false;
     }
     return true;
 }
@@ -525,31 +531,13 @@ bool SetPositionsNeverExist(const icalrecurrencetype& rule) {
     return true;
 }
 
-// Whether a rule of days or less names weekdays only by their place (the
-// last Sunday), which only monthly and yearly rules may: libical lets no
-// day through such a rule, after trying every one. A weekday without a
-// place beside them (1MO,TU) lets its days through.
-bool PlacedWeekdaysOnly(const icalrecurrencetype& rule) {
-    if (rule.freq != ICAL_DAILY_RECURRENCE && rule.freq != ICAL_HOURLY_RECURRENCE &&
-        rule.freq != ICAL_MINUTELY_RECURRENCE && rule.freq != ICAL_SECONDLY_RECURRENCE) {
-        return false;
-    }
-    std::vector<int> weekdays = ByValues(rule.by_day, ICAL_BY_DAY_SIZE);
-    if (weekdays.empty()) return false;
-    for (int day : weekdays) {
-        if (icalrecurrencetype_day_position(static_cast<short>(day)) == 0) return false;
-    }
-    return true;
-}
-
 // A rule that can never fall on a day gives no occurrence but its start;
 // libical would look for one for thousands of years first (from half a
 // second to minutes for one event). Rules of another calendar scale than
 // the Gregorian one are libical's to judge.
 bool NeverOccurs(const icalrecurrencetype& rule, const icaltimetype& start) {
     if (rule.rscale != nullptr) return false;
-    return MonthDaysNeverExist(rule, start) || WeekdaysNeverExist(rule) || SetPositionsNeverExist(rule) ||
-           PlacedWeekdaysOnly(rule);
+    return MonthDaysNeverExist(rule, start) || WeekdaysNeverExist(rule) || SetPositionsNeverExist(rule);
 }
 
 // The start of a rule moved on by whole periods (its frequency times its
@@ -827,20 +815,21 @@ std::unique_ptr<DeviceCalendar> DeviceCalendar::FromText(const std::string& text
         return nullptr;
     }
     calendar->root_ = root;
-    if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) {
-        DropSubYearlyZoneRules(root);
+    icalcomponent_kind kind = icalcomponent_isa(root);
+    if (kind != ICAL_VCALENDAR_COMPONENT && kind != ICAL_XROOT_COMPONENT) {
+        *error = "the calendar is not iCalendar (no VCALENDAR)";
+        return nullptr;
+    }
+    // In a file of several components too: libical finds a zone for an
+    // event's times anywhere in it, beside the calendars as well as inside.
+    DropSubYearlyZoneRules(root);
+    if (kind == ICAL_VCALENDAR_COMPONENT) {
         CollectEvents(root, &calendar->events_);
-    } else if (icalcomponent_isa(root) == ICAL_XROOT_COMPONENT) {
-        // A file of several components: libical finds a zone for an event's
-        // times anywhere in it, beside the calendars as well as inside.
-        DropSubYearlyZoneRules(root);
+    } else {
         for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT); c;
              c = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT)) {
             CollectEvents(c, &calendar->events_);
         }
-    } else {
-        *error = "the calendar is not iCalendar (no VCALENDAR)";
-        return nullptr;
     }
     calendar->facts_.resize(calendar->events_.size());
     calendar->series_.resize(calendar->events_.size());
